@@ -1,0 +1,36 @@
+// Every random draw of the game goes through Random: seeded, reproducible
+// (the same seed gives the same draws on every machine), replaceable in tests.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+ public:
+  static void Seed(uint64_t seed);
+  // Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  static int Range(int minInclusive, int maxExclusive);
+  // Float in [minInclusive, maxInclusive].
+  static float Range(float minInclusive, float maxInclusive);
+  // Float in [0, 1].
+  static float Value();
+  static uint64_t NextU64();
+};
+
+// A separate stream with its own state (fracture, particles), so effects do
+// not shift the game's draws.
+class RandomStream {
+ public:
+  explicit RandomStream(uint64_t seed = 1) { Seed(seed); }
+  void Seed(uint64_t seed);
+  uint64_t NextU64();
+  double NextDouble();  // [0, 1)
+  float Range(float a, float b) { return a + static_cast<float>(NextDouble()) * (b - a); }
+  int Range(int minInclusive, int maxExclusive);
+
+ private:
+  uint64_t _s[4] = {};
+};
+
+}  // namespace engine
