@@ -1,0 +1,40 @@
+// The preferences store: texts and integers by key, everything the game keeps
+// between runs. Default backend: one SQLite file in the data folder; tests use
+// the in-memory backend. Process-wide, main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class PrefsBackend;
+
+class Prefs {
+ public:
+  enum class Kind { None, Int, String };
+
+  static bool HasKey(const std::string& key);
+  // The stored text, or fallback when the key is absent or holds an integer.
+  static std::string GetString(const std::string& key, const std::string& fallback = "");
+  static void SetString(const std::string& key, const std::string& value);
+  // The stored integer, or fallback when the key is absent or holds a text.
+  static int GetInt(const std::string& key, int fallback = 0);
+  static void SetInt(const std::string& key, int value);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  // Every change is committed when made; Save also makes it durable on disk.
+  static void Save();
+
+  static Kind KindOf(const std::string& key);
+  static std::vector<std::string> Keys();  // sorted
+
+  // Backends. Opening the file store creates the folder and the file when missing.
+  static void OpenFile(const std::string& file);
+  static void UseMemory();
+  static void UseBackend(std::unique_ptr<PrefsBackend> backend);
+  static PrefsBackend& Backend();
+};
+
+}  // namespace engine
