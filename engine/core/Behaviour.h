@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Routine.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 
 namespace engine {
