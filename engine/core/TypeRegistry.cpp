@@ -56,14 +56,19 @@ void TypeRegistry::ResolveBases() const {
     TypeInfo* nearest = nullptr;
     for (TypeInfo* a : ancestors[t.get()])
       if (!nearest || ancestors[a].size() > ancestors[nearest].size()) nearest = a;
-    t->base = nearest;
+    t->resolvedBase = nearest;
   }
+}
+
+const TypeInfo* TypeInfo::Base() const {
+  TypeRegistry::Instance().All();  // bases resolved
+  return resolvedBase;
 }
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   TypeRegistry::Instance().All();  // bases resolved
   std::vector<const TypeInfo*> chain;
-  for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+  for (const TypeInfo* t = this; t; t = t->resolvedBase) chain.push_back(t);
   std::vector<const FieldInfo*> out;
   for (size_t i = chain.size(); i-- > 0;)
     for (auto& f : chain[i]->ownFields) out.push_back(&f);
@@ -72,7 +77,7 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
 
 const FieldInfo* TypeInfo::FindField(const std::string& field) const {
   TypeRegistry::Instance().All();
-  for (const TypeInfo* t = this; t; t = t->base)
+  for (const TypeInfo* t = this; t; t = t->resolvedBase)
     for (auto& f : t->ownFields)
       if (f.name == field) return &f;
   return nullptr;
@@ -80,7 +85,7 @@ const FieldInfo* TypeInfo::FindField(const std::string& field) const {
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
   TypeRegistry::Instance().All();
-  for (const TypeInfo* t = this; t; t = t->base)
+  for (const TypeInfo* t = this; t; t = t->resolvedBase)
     if (t == &other) return true;
   return false;
 }

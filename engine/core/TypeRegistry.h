@@ -34,7 +34,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::function<bool(const Component*)> isInstance;
   std::vector<FieldInfo> ownFields;
-  const TypeInfo* base = nullptr;  // nearest registered base class, resolved on first lookup
+  const TypeInfo* resolvedBase = nullptr;  // set by the registry once every type is registered
+  // The nearest registered base class, or null.
+  const TypeInfo* Base() const;
 
   // Own and inherited fields, most basic class first.
   std::vector<const FieldInfo*> AllFields() const;

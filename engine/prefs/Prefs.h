@@ -4,12 +4,19 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 class PrefsBackend;
+
+// A store that cannot be opened, read or written; the message names the file.
+class PrefsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class Prefs {
  public:
@@ -30,10 +37,18 @@ class Prefs {
   static Kind KindOf(const std::string& key);
   static std::vector<std::string> Keys();  // sorted
 
-  // Backends. Opening the file store creates the folder and the file when missing.
+  // The failure of the last operation (a full disk, a locked or damaged file),
+  // empty when it succeeded. Failures are also logged, and never thrown: a
+  // failed read answers the fallback, a failed write leaves the old value.
+  static const std::string& LastError();
+
+  // Backends. Opening the file store creates the folder and the file when
+  // missing; throws PrefsError when the file cannot be opened or is not a
+  // preferences file (the previous backend stays in use then).
   static void OpenFile(const std::string& file);
   static void UseMemory();
   static void UseBackend(std::unique_ptr<PrefsBackend> backend);
+  // The backend in use: the in-memory one until another is chosen.
   static PrefsBackend& Backend();
 };
 

@@ -38,7 +38,8 @@ void ReadTransform(Transform* t, const Json& j, LoadContext& ctx, const std::str
 
 class ObjectBuilder {
  public:
-  ObjectBuilder(LoadContext& ctx) : _ctx(ctx) {}
+  explicit ObjectBuilder(LoadContext& ctx) : _ctx(ctx) {}
+  std::vector<GameObject*> created;  // roots built so far, for clean-up after an error
 
   GameObject* Build(const Json& j, Transform* parent, const std::string& at) {
     if (!j.is_object()) _ctx.Fail(at, "expected an object");
@@ -50,6 +51,7 @@ class ObjectBuilder {
     std::string name = "GameObject";
     ReadOptional(j, "name", name, at);
     GameObject* go = ObjectFactory::NewStoreObject(name, parent);
+    if (!parent) created.push_back(go);
     ReadOptional(j, "tag", go->tag, at);
     ReadOptional(j, "layer", go->layer, at);
     ReadOptional(j, "active", go->_activeSelf, at);
@@ -153,12 +155,12 @@ GameObject* ObjectFactory::BuildTemplate(const Json& json, const std::string& fi
   ctx.file = file;
   GameObject* root = nullptr;
   ctx.resolve = [&root](const std::string& path) { return ResolveUnder({}, root, path); };
+  ObjectBuilder builder(ctx);
   try {
-    ObjectBuilder builder(ctx);
     root = builder.Build(json, nullptr, "");
     RunDeferred(ctx);
   } catch (...) {
-    if (root) DestroyImmediate(root);
+    for (GameObject* r : builder.created) DestroyImmediate(r);
     throw;
   }
   return root;
@@ -171,14 +173,14 @@ void ObjectFactory::BuildScene(const Json& json, const std::string& file) {
     ctx.Fail("", "expected a scene {\"name\": ..., \"objects\": [...]}");
   std::vector<GameObject*> roots;
   ctx.resolve = [&roots](const std::string& path) { return ResolveUnder(roots, nullptr, path); };
+  ObjectBuilder builder(ctx);
   try {
-    ObjectBuilder builder(ctx);
     const Json& objects = json["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
       roots.push_back(builder.Build(objects[i], nullptr, "/objects/" + std::to_string(i)));
     RunDeferred(ctx);
   } catch (...) {
-    for (GameObject* r : roots) DestroyImmediate(r);
+    for (GameObject* r : builder.created) DestroyImmediate(r);
     throw;
   }
   // Everything exists and is wired: move it into the active scene, then wake it.

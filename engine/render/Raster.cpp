@@ -1,0 +1,47 @@
+#include "engine/render/Raster.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_nextRasterId{1};
+}
+
+Raster::Raster(SDL_Surface* surface) : _id(g_nextRasterId++) {
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+  }
+  _surface = surface;
+  if (_surface) {
+    _w = _surface->w;
+    _h = _surface->h;
+  }
+}
+
+Raster::~Raster() {
+  if (_surface) SDL_FreeSurface(_surface);
+}
+
+std::shared_ptr<Raster> Raster::Create(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s) SDL_FillRect(s, nullptr, 0);
+  return std::make_shared<Raster>(s);
+}
+
+uint32_t Raster::PixelAt(int x, int y) const {
+  if (!_surface || x < 0 || y < 0 || x >= _w || y >= _h) return 0;
+  const auto* row = static_cast<const uint8_t*>(_surface->pixels) + static_cast<ptrdiff_t>(y) * _surface->pitch;
+  return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+Color Raster::ColorAt(int x, int y) const {
+  uint32_t p = PixelAt(x, y);
+  return {((p >> 16) & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, (p & 255) / 255.0f, ((p >> 24) & 255) / 255.0f};
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// Raster: pixels in memory (ARGB8888), the form in which sprites and text
+// reach a drawing backend. Immutable once made; backends cache a texture per
+// raster id and drop it when the raster is gone.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Math.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Raster {
+ public:
+  // Takes ownership of surface (converted to ARGB8888 when it is not).
+  explicit Raster(SDL_Surface* surface);
+  ~Raster();
+  Raster(const Raster&) = delete;
+  Raster& operator=(const Raster&) = delete;
+
+  // An empty raster of w x h transparent pixels.
+  static std::shared_ptr<Raster> Create(int w, int h);
+
+  uint64_t id() const { return _id; }
+  int width() const { return _w; }
+  int height() const { return _h; }
+  SDL_Surface* surface() const { return _surface; }
+  // Pixel as 0xAARRGGBB; transparent outside the raster.
+  uint32_t PixelAt(int x, int y) const;
+  Color ColorAt(int x, int y) const;
+
+ private:
+  SDL_Surface* _surface = nullptr;
+  uint64_t _id;
+  int _w = 0, _h = 0;
+};
+
+}  // namespace engine

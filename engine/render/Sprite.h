@@ -1,0 +1,73 @@
+// Sprite: a picture asset (SVG or PNG under the content root, loaded through
+// Resources: Resources::Load<Sprite>("Sprites/ball_00")). Vector pictures are
+// rasterised at the size they are drawn, in steps, each step cached, so a
+// sprite is rasterised once per size. An optional "<name>.sprite.json" beside
+// the picture sets pixelsPerUnit, pivot and the border of nine-slice drawing.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Math.h"
+#include "engine/render/Raster.h"
+
+namespace engine {
+
+// Border of a nine-slice picture, in the picture's own pixels.
+struct SpriteBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool IsZero() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
+};
+
+class Sprite : public Asset {
+ public:
+  Sprite() = default;
+  ~Sprite() override;
+
+  // Pixels of the picture's own size per world unit.
+  float pixelsPerUnit = 100;
+  // The point the sprite is placed by, as a fraction of its size from the bottom left.
+  Vec2 pivot{0.5f, 0.5f};
+  SpriteBorder border;
+
+  // The picture's own size in pixels (an SVG's declared size, a PNG's pixels).
+  float width() const { return _width; }
+  float height() const { return _height; }
+  Vec2 pixelSize() const { return {_width, _height}; }
+  // Size in world units (pixel size / pixelsPerUnit).
+  Vec2 worldSize() const { return {_width / pixelsPerUnit, _height / pixelsPerUnit}; }
+  bool isVector() const { return !_svg.empty(); }
+
+  // The pixels to draw the whole picture on about w x h output pixels. A
+  // bitmap always gives its own pixels; a vector picture is rasterised at the
+  // smallest cached step (steps of 2^(1/4)) that is at least that large.
+  std::shared_ptr<const Raster> RasterFor(int w, int h) const;
+  // The pixels at the picture's own size.
+  std::shared_ptr<const Raster> texture() const;
+  // Rasters currently cached (for tests and memory checks).
+  size_t cachedRasterCount() const { return _rasters.size(); }
+
+  // Reads an SVG or PNG file (and its .sprite.json). Null when the file is
+  // not a readable picture; throws ContentError for a bad .sprite.json.
+  static std::shared_ptr<Sprite> LoadFile(const std::string& file);
+  // A sprite of ready pixels (generated pictures, fragments, tests).
+  static std::shared_ptr<Sprite> FromRaster(std::shared_ptr<Raster> pixels, float pixelsPerUnit = 100,
+                                            Vec2 pivot = {0.5f, 0.5f});
+  // A sprite of SVG text; null when it does not parse.
+  static std::shared_ptr<Sprite> FromSvg(const std::string& svgText, float pixelsPerUnit = 100,
+                                         Vec2 pivot = {0.5f, 0.5f});
+
+ private:
+  std::shared_ptr<const Raster> Rasterise(int step) const;
+
+  float _width = 0, _height = 0;
+  std::string _svg;                                    // SVG source; empty for bitmaps
+  std::shared_ptr<Raster> _natural;                    // own size (bitmap pixels, or SVG at step 0)
+  mutable std::map<int, std::shared_ptr<Raster>> _rasters;  // step -> pixels
+  mutable std::map<int, uint64_t> _lastUse;
+  mutable uint64_t _useClock = 0;
+};
+
+}  // namespace engine
