@@ -1,0 +1,163 @@
+#include "engine/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Serialization.h"
+#include "engine/json/Json.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+namespace {
+
+// Largest side of a rasterised vector picture.
+constexpr int kMaxRasterSide = 4096;
+// Vector rasters kept per sprite; the least recently used goes first.
+constexpr size_t kMaxCachedSteps = 6;
+
+std::string ReadWholeFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void ReadMeta(Sprite& sprite, const std::string& pictureFile) {
+  std::filesystem::path meta(pictureFile);
+  meta.replace_extension(".sprite.json");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(meta, ec)) return;
+  std::string file = meta.string();
+  Json j;
+  try {
+    j = Json::parse(ReadWholeFile(file));
+  } catch (const std::exception& e) {
+    throw ContentError(file + ": malformed JSON: " + e.what());
+  }
+  if (!j.is_object()) throw ContentError(file + ": expected an object {\"pixelsPerUnit\", \"pivot\", \"border\"}");
+  auto numbers = [&](const Json& v, size_t n, const std::string& key) {
+    if (!v.is_array() || v.size() != n) throw ContentError(file + ": /" + key + ": expected " + std::to_string(n) + " numbers");
+    for (auto& x : v)
+      if (!x.is_number()) throw ContentError(file + ": /" + key + ": expected numbers");
+  };
+  for (auto& [key, v] : j.items()) {
+    if (key == "pixelsPerUnit") {
+      if (!v.is_number() || v.get<float>() <= 0) throw ContentError(file + ": /pixelsPerUnit: expected a positive number");
+      sprite.pixelsPerUnit = v.get<float>();
+    } else if (key == "pivot") {
+      numbers(v, 2, key);
+      sprite.pivot = {v[0].get<float>(), v[1].get<float>()};
+    } else if (key == "border") {
+      numbers(v, 4, key);
+      sprite.border = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+    } else {
+      throw ContentError(file + ": /" + key + ": unknown member (expected pixelsPerUnit, pivot or border)");
+    }
+  }
+}
+
+const bool g_registered = [] {
+  Resources::RegisterLoader<Sprite>({".svg", ".png"}, [](const std::string&, const std::string& file) {
+    return std::static_pointer_cast<Asset>(Sprite::LoadFile(file));
+  });
+  return true;
+}();
+
+}  // namespace
+
+Sprite::~Sprite() = default;
+
+std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& file) {
+  std::shared_ptr<Sprite> sprite;
+  if (EndsWith(file, ".svg")) {
+    sprite = FromSvg(ReadWholeFile(file));
+  } else {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return nullptr;
+    sprite = FromRaster(std::make_shared<Raster>(s));
+  }
+  if (sprite) ReadMeta(*sprite, file);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::FromRaster(std::shared_ptr<Raster> pixels, float pixelsPerUnit, Vec2 pivot) {
+  if (!pixels || !pixels->surface()) return nullptr;
+  auto s = std::make_shared<Sprite>();
+  s->pixelsPerUnit = pixelsPerUnit;
+  s->pivot = pivot;
+  s->_width = static_cast<float>(pixels->width());
+  s->_height = static_cast<float>(pixels->height());
+  s->_natural = std::move(pixels);
+  return s;
+}
+
+std::shared_ptr<Sprite> Sprite::FromSvg(const std::string& svgText, float pixelsPerUnit, Vec2 pivot) {
+  if (svgText.empty()) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
+  SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!surface) return nullptr;
+  auto s = std::make_shared<Sprite>();
+  s->pixelsPerUnit = pixelsPerUnit;
+  s->pivot = pivot;
+  s->_svg = svgText;
+  s->_natural = std::make_shared<Raster>(surface);
+  s->_width = static_cast<float>(s->_natural->width());
+  s->_height = static_cast<float>(s->_natural->height());
+  s->_rasters[0] = s->_natural;
+  return s;
+}
+
+std::shared_ptr<const Raster> Sprite::texture() const { return _natural; }
+
+std::shared_ptr<const Raster> Sprite::RasterFor(int w, int h) const {
+  if (!isVector() || _width <= 0 || _height <= 0) return _natural;
+  float scale = std::max(static_cast<float>(w) / _width, static_cast<float>(h) / _height);
+  float maxScale = kMaxRasterSide / std::max(_width, _height);
+  scale = std::min(scale, maxScale);
+  // Steps of 2^(1/4): at most 19 % more pixels than needed, and few distinct sizes.
+  int step = scale > 0 ? static_cast<int>(std::ceil(std::log2(scale) * 4 - 1e-4)) : -40;
+  step = std::max(step, -40);
+  return Rasterise(step);
+}
+
+std::shared_ptr<const Raster> Sprite::Rasterise(int step) const {
+  _lastUse[step] = ++_useClock;
+  if (auto it = _rasters.find(step); it != _rasters.end()) return it->second;
+  float scale = std::pow(2.0f, step / 4.0f);
+  int w = std::max(1, static_cast<int>(std::lround(_width * scale)));
+  int h = std::max(1, static_cast<int>(std::lround(_height * scale)));
+  SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!surface) return _natural;
+  auto raster = std::make_shared<Raster>(surface);
+  while (_rasters.size() >= kMaxCachedSteps) {
+    int oldest = 0;
+    uint64_t oldestUse = UINT64_MAX;
+    for (auto& [s, _] : _rasters) {
+      if (s == 0) continue;  // the natural size stays
+      if (_lastUse[s] < oldestUse) {
+        oldestUse = _lastUse[s];
+        oldest = s;
+      }
+    }
+    if (oldestUse == UINT64_MAX) break;
+    _rasters.erase(oldest);
+    _lastUse.erase(oldest);
+  }
+  _rasters[step] = raster;
+  return raster;
+}
+
+}  // namespace engine
