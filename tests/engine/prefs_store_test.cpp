@@ -24,6 +24,7 @@ struct BackendCase {
   const char* name;
   bool file;
 };
+void PrintTo(const BackendCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsBackendTest : public ::testing::TestWithParam<BackendCase> {
  protected:
