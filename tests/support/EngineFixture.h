@@ -1,5 +1,6 @@
 // The headless engine fixture: a fresh engine per test, fixed 1/60 s frames,
-// a fixed seed and the clock under the test's control.
+// a fixed seed, the clock under the test's control and an empty in-memory
+// preferences store.
 #pragma once
 
 #include <gtest/gtest.h>
