@@ -1,0 +1,90 @@
+// Collider2D: the shape of an object for 2D physics, attached to the nearest
+// Rigidbody2D at or above its object, or to the static body of its scene.
+// World scale applies to the shape. Disabled, it takes no part in contacts,
+// events or queries.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class PhysicsSystem;
+class Rigidbody2D;
+
+// One convex piece, circle or open chain of a collider, in the collider's
+// local units (offset applied, scale not yet).
+struct ColliderShape {
+  enum class Kind { Circle, Polygon, Chain };
+  Kind kind = Kind::Polygon;
+  Vec2 center;               // circle
+  float radius = 0;          // circle
+  std::vector<Vec2> points;  // polygon (convex, counter-clockwise, at most 8) or chain
+};
+
+class Collider2D : public Behaviour {
+ public:
+  Vec2 offset;
+  bool isTrigger = false;
+  float friction = 0.4f;
+  float bounciness = 0;
+  float density = 1;  // for bodies that use auto mass
+
+  Collider2D();
+  ~Collider2D() override;
+
+  // The body this collider moves with: the nearest Rigidbody2D at or above
+  // its object; null for a collider of the scene's static body.
+  Rigidbody2D* attachedRigidbody() const;
+  // Whether the collider is in the simulation now (enabled, active, with a shape).
+  bool HasShapes() const { return !_fixtures.empty(); }
+  // Closest distance from a world point to the collider's shapes (0 inside).
+  float Distance(Vec2 worldPoint) const;
+
+  // The fields every collider shares; each collider class's Reflect lists them first.
+  template <class T>
+  static void ReflectCommon(Fields<T>& f) {
+    f("offset", &Collider2D::offset)("isTrigger", &Collider2D::isTrigger)("friction", &Collider2D::friction)(
+        "bounciness", &Collider2D::bounciness)("density", &Collider2D::density);
+  }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // The collider's pieces in local units; an invalid shape adds nothing.
+  virtual void BuildShapes(std::vector<ColliderShape>& out) const = 0;
+  // Whether the shape fields changed since they were last remembered.
+  virtual bool ShapeFieldsChanged() const = 0;
+  virtual void RememberShapeFields() = 0;
+
+ private:
+  friend class PhysicsSystem;
+  void DestroyFixtures();
+  bool SystemAlive() const { return _system && _systemAlive && *_systemAlive; }
+
+  PhysicsSystem* _system = nullptr;
+  std::shared_ptr<const bool> _systemAlive;
+  std::vector<b2Fixture*> _fixtures;
+  b2Body* _fixtureBody = nullptr;
+  int _registryIndex = -1;
+  // The resolved owner, valid while the system's body version and the chain of ancestors match.
+  Rigidbody2D* _owner = nullptr;
+  unsigned _ownerVersion = 0;
+  std::vector<const void*> _chain;
+  // Fields and placement the fixtures were built from.
+  Vec2 _bakedOffset;
+  bool _bakedTrigger = false;
+  float _bakedFriction = 0, _bakedBounciness = 0, _bakedDensity = 0;
+  float _bakedMatrix[6] = {};
+};
+
+}  // namespace engine
