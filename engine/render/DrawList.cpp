@@ -25,8 +25,9 @@ DrawVertex MakeVertex(Vec2 p, Color c, Vec2 uv) {
   v.g = ToByte(c.g);
   v.b = ToByte(c.b);
   v.a = ToByte(c.a);
-  v.u = uv.x;
-  v.v = uv.y;
+  // Backends take texture coordinates only within 0..1 (no wrapping).
+  v.u = Mathf::Clamp01(uv.x);
+  v.v = Mathf::Clamp01(uv.y);
   return v;
 }
 
@@ -40,20 +41,23 @@ void DrawList::Clear() {
 void DrawList::AddTriangles(const std::shared_ptr<const Raster>& texture, const DrawVertex* v, size_t vertexCount,
                             const int* idx, size_t indexCount, int clip, BlendMode blend) {
   if (vertexCount == 0 || indexCount == 0) return;
-  int base = static_cast<int>(vertices.size());
-  vertices.insert(vertices.end(), v, v + vertexCount);
   bool join = !commands.empty() && commands.back().texture == texture && commands.back().clip == clip &&
               commands.back().blend == blend;
   if (!join) {
     DrawCommand c;
     c.texture = texture;
+    c.firstVertex = static_cast<uint32_t>(vertices.size());
     c.firstIndex = static_cast<uint32_t>(indices.size());
     c.clip = clip;
     c.blend = blend;
     commands.push_back(std::move(c));
   }
+  DrawCommand& cmd = commands.back();
+  int base = static_cast<int>(vertices.size() - cmd.firstVertex);
+  vertices.insert(vertices.end(), v, v + vertexCount);
   for (size_t i = 0; i < indexCount; ++i) indices.push_back(base + idx[i]);
-  commands.back().indexCount += static_cast<uint32_t>(indexCount);
+  cmd.vertexCount += static_cast<uint32_t>(vertexCount);
+  cmd.indexCount += static_cast<uint32_t>(indexCount);
 }
 
 void DrawList::AddQuad(const std::shared_ptr<const Raster>& texture, const Vec2 p[4], Vec2 uv0, Vec2 uv1, Color color,

@@ -31,7 +31,9 @@ enum class BlendMode : uint8_t { Alpha, Additive };
 
 struct DrawCommand {
   std::shared_ptr<const Raster> texture;  // null: flat colour
-  uint32_t firstIndex = 0;
+  uint32_t firstVertex = 0;
+  uint32_t vertexCount = 0;
+  uint32_t firstIndex = 0;  // indices count from firstVertex
   uint32_t indexCount = 0;
   int clip = -1;  // index into DrawList::clips, -1 = none
   BlendMode blend = BlendMode::Alpha;

@@ -1,6 +1,7 @@
 #include "engine/render/Raster.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <atomic>
 
@@ -31,6 +32,36 @@ std::shared_ptr<Raster> Raster::Create(int w, int h) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
   if (s) SDL_FillRect(s, nullptr, 0);
   return std::make_shared<Raster>(s);
+}
+
+std::shared_ptr<Raster> Raster::Load(const std::string& file) {
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) return nullptr;
+  return std::make_shared<Raster>(s);
+}
+
+bool Raster::SavePng(const std::string& file, std::string* error) const {
+  if (!_surface) {
+    if (error) *error = "no pixels";
+    return false;
+  }
+  if (IMG_SavePNG(_surface, file.c_str()) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void Raster::SetPixel(int x, int y, uint32_t argb) {
+  if (!_surface || x < 0 || y < 0 || x >= _w || y >= _h) return;
+  auto* row = static_cast<uint8_t*>(_surface->pixels) + static_cast<ptrdiff_t>(y) * _surface->pitch;
+  reinterpret_cast<uint32_t*>(row)[x] = argb;
+}
+
+void Raster::Fill(int x, int y, int w, int h, uint32_t argb) {
+  if (!_surface) return;
+  SDL_Rect r{x, y, w, h};
+  SDL_FillRect(_surface, &r, argb);
 }
 
 uint32_t Raster::PixelAt(int x, int y) const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Math.h"
 
@@ -22,6 +23,10 @@ class Raster {
 
   // An empty raster of w x h transparent pixels.
   static std::shared_ptr<Raster> Create(int w, int h);
+  // Reads a PNG (or any picture SDL_image reads); null when it cannot.
+  static std::shared_ptr<Raster> Load(const std::string& file);
+  // Writes the pixels as a PNG; false (and the reason in error) when it cannot.
+  bool SavePng(const std::string& file, std::string* error = nullptr) const;
 
   uint64_t id() const { return _id; }
   int width() const { return _w; }
@@ -30,6 +35,9 @@ class Raster {
   // Pixel as 0xAARRGGBB; transparent outside the raster.
   uint32_t PixelAt(int x, int y) const;
   Color ColorAt(int x, int y) const;
+  void SetPixel(int x, int y, uint32_t argb);
+  // Fills a rectangle (clipped to the raster) with one 0xAARRGGBB colour.
+  void Fill(int x, int y, int w, int h, uint32_t argb);
 
  private:
   SDL_Surface* _surface = nullptr;
