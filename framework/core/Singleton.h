@@ -16,11 +16,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/resources/Template.h"
+#include "framework/core/Tags.h"
 
 namespace framework {
-
-struct KQTag {};
-struct ToolUtilTag {};
 
 namespace detail {
 // The registry name of T ("Game_Mgr", "Velmaro.ToolUtil.TipsView"), the name a created holder object gets.

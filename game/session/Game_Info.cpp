@@ -1,0 +1,133 @@
+#include "game/session/Game_Info.h"
+
+#include <climits>
+
+namespace {
+
+bool ReadInt(const engine::Json& j, int& out) {
+  if (!j.is_number_integer()) return false;
+  long long v = j.get<long long>();
+  if (v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ReadInts(const engine::Json& j, std::vector<int>& out) {
+  if (!j.is_array()) return false;
+  std::vector<int> v(j.size());
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!ReadInt(j[i], v[i])) return false;
+  out = std::move(v);
+  return true;
+}
+
+bool ReadIntTable(const engine::Json& j, std::vector<std::vector<int>>& out) {
+  if (!j.is_array()) return false;
+  std::vector<std::vector<int>> v(j.size());
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!ReadInts(j[i], v[i])) return false;
+  out = std::move(v);
+  return true;
+}
+
+bool ReadBools(const engine::Json& j, std::vector<bool>& out) {
+  if (!j.is_array()) return false;
+  std::vector<bool> v(j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_boolean()) return false;
+    v[i] = j[i].get<bool>();
+  }
+  out = std::move(v);
+  return true;
+}
+
+engine::Json BoolsJson(const std::vector<bool>& v) {
+  engine::Json out = engine::Json::array();
+  for (bool b : v) out.push_back(b);
+  return out;
+}
+
+template <class V>
+V At(const std::vector<V>& v, int i, V fallback) {
+  return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : fallback;
+}
+
+template <class V>
+void Put(std::vector<V>& v, int i, V value, V fill) {
+  if (i < 0) return;
+  if (i >= static_cast<int>(v.size())) v.resize(static_cast<size_t>(i) + 1, fill);
+  v[static_cast<size_t>(i)] = value;
+}
+
+}  // namespace
+
+const std::vector<int>& Game_Info::DesignedLevels() {
+  static const std::vector<int> levels{80, 30, 20, 20, 20};
+  return levels;
+}
+
+std::vector<std::vector<int>> Game_Info::DefaultTargetBottles() {
+  return {
+      {1, 1, 2, 2, 2, 2, 2, 1, 1, 2, 2, 1, 2, 3, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 3, 1, 2, 2, 3, 2, 3, 2, 1, 1,
+       2, 2, 3, 3, 2, 2, 2, 1, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2, 2, 3, 1, 2, 1, 2, 2, 1, 1, 2, 2, 2, 1, 1, 2, 1, 2, 3, 3, 3, 2, 2},
+      {3, 3, 3, 2, 1, 3, 2, 1, 2, 4, 2, 4, 4, 4, 2, 3, 4, 3, 2, 2, 3, 4, 4, 3, 4, 5, 2, 3, 4, 3},
+      {1, 2, 2, 2, 2, 3, 1, 2, 2, 4, 5, 2, 1, 3, 3, 2, 3, 4, 4, 2},
+      {1, 1, 1, 1, 1, 1, 4, 4, 2, 2, 2, 2, 2, 2, 2, 1, 1, 2, 1, 4},
+      {1, 2, 2, 1, 2, 2, 2, 2, 2, 2, 3, 2, 2, 3, 2, 2, 3, 4, 3, 4},
+  };
+}
+
+Game_Info::Game_Info() { Load(); }
+
+void Game_Info::Init() {
+  Coin = 0;
+  Levels.assign(kWorlds, 1);
+  Stars.clear();
+  for (int n : DesignedLevels()) Stars.emplace_back(static_cast<size_t>(n), 0);
+  BallIndex = 0;
+  BottleIndex = 0;
+  StoreBallInfo.assign(kBalls, false);
+  StoreBottleInfo.assign(kBottles, false);
+}
+
+engine::Json Game_Info::ToJson() const {
+  engine::Json j = engine::Json::object();
+  j["Coin"] = Coin;
+  j["Levels"] = Levels;
+  j["Stars"] = Stars;
+  j["BallIndex"] = BallIndex;
+  j["BottleIndex"] = BottleIndex;
+  j["StoreBallInfo"] = BoolsJson(StoreBallInfo);
+  j["StoreBottleInfo"] = BoolsJson(StoreBottleInfo);
+  j["TargetBottles"] = TargetBottles;
+  return j;
+}
+
+std::vector<std::string> Game_Info::FromJson(const engine::Json& j) {
+  std::vector<std::string> bad;
+  auto member = [&](const char* name, auto&& read) {
+    if (j.contains(name) && !read(j[name])) bad.push_back(name);
+  };
+  member("Coin", [&](const engine::Json& v) { return ReadInt(v, Coin); });
+  member("Levels", [&](const engine::Json& v) { return ReadInts(v, Levels); });
+  member("Stars", [&](const engine::Json& v) { return ReadIntTable(v, Stars); });
+  member("BallIndex", [&](const engine::Json& v) { return ReadInt(v, BallIndex); });
+  member("BottleIndex", [&](const engine::Json& v) { return ReadInt(v, BottleIndex); });
+  member("StoreBallInfo", [&](const engine::Json& v) { return ReadBools(v, StoreBallInfo); });
+  member("StoreBottleInfo", [&](const engine::Json& v) { return ReadBools(v, StoreBottleInfo); });
+  member("TargetBottles", [&](const engine::Json& v) { return ReadIntTable(v, TargetBottles); });
+  return bad;
+}
+
+int Game_Info::GetLevels(int world) const { return At(Levels, world, 1); }
+
+int Game_Info::GetStar(int world, int level) const {
+  if (world < 0 || world >= static_cast<int>(Stars.size())) return 0;
+  return At(Stars[static_cast<size_t>(world)], level - 1, 0);
+}
+
+bool Game_Info::OwnsBall(int index) const { return At(StoreBallInfo, index, false); }
+bool Game_Info::OwnsBottle(int index) const { return At(StoreBottleInfo, index, false); }
+void Game_Info::SetLevels(int world, int frontier) { Put(Levels, world, frontier, 1); }
+void Game_Info::SetOwnsBall(int index, bool owned) { Put<bool>(StoreBallInfo, index, owned, false); }
+void Game_Info::SetOwnsBottle(int index, bool owned) { Put<bool>(StoreBottleInfo, index, owned, false); }

@@ -1,0 +1,44 @@
+// Game_Info: the player's progress record (coins, level frontier and stars per
+// world, chosen and owned looks, the par table), stored under "Tambolin".
+#pragma once
+
+#include <vector>
+
+#include "game/session/SaveInfo.h"
+
+class Game_Info : public SaveInfo {
+ public:
+  static constexpr int kWorlds = 5;
+  static constexpr int kBalls = 22;
+  static constexpr int kBottles = 9;
+  static const std::vector<int>& DesignedLevels();  // 80, 30, 20, 20, 20
+  static std::vector<std::vector<int>> DefaultTargetBottles();
+
+  // Stored members, in this order.
+  int Coin = 0;
+  std::vector<int> Levels;
+  std::vector<std::vector<int>> Stars;
+  int BallIndex = 0;
+  int BottleIndex = 0;
+  std::vector<bool> StoreBallInfo;
+  std::vector<bool> StoreBottleInfo;
+  std::vector<std::vector<int>> TargetBottles = DefaultTargetBottles();
+
+  Game_Info();
+
+  // Bounds-safe reads: a stored array may be shorter than the game expects;
+  // a missing entry reads as its first-start value.
+  int GetLevels(int world) const;
+  int GetStar(int world, int level) const;  // level from 1
+  bool OwnsBall(int index) const;
+  bool OwnsBottle(int index) const;
+  // Writes that grow a short array with first-start values up to the index.
+  void SetLevels(int world, int frontier);
+  void SetOwnsBall(int index, bool owned);
+  void SetOwnsBottle(int index, bool owned);
+
+ protected:
+  void Init() override;
+  engine::Json ToJson() const override;
+  std::vector<std::string> FromJson(const engine::Json& json) override;
+};
