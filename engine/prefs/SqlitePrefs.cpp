@@ -56,6 +56,8 @@ SqlitePrefs::SqlitePrefs(const std::string& file) : _file(file) {
     sqlite3_extended_result_codes(_db, 1);
     // The first statement reads the header: a file that is not a database fails here.
     Exec("CREATE TABLE IF NOT EXISTS kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID");
+    // The store's own bookkeeping, apart from the game's keys: Save writes here.
+    Exec("CREATE TABLE IF NOT EXISTS meta(k TEXT PRIMARY KEY, v) WITHOUT ROWID");
     sqlite3_stmt* mode = Prepare("PRAGMA journal_mode=WAL");
     std::string got = sqlite3_step(mode) == SQLITE_ROW ? ColumnText(mode, 0) : std::string();
     sqlite3_finalize(mode);
@@ -68,6 +70,8 @@ SqlitePrefs::SqlitePrefs(const std::string& file) : _file(file) {
     _delete = Prepare("DELETE FROM kv WHERE k = ?1");
     _deleteAll = Prepare("DELETE FROM kv");
     _keys = Prepare("SELECT k FROM kv ORDER BY k");
+    _countSave = Prepare(
+        "INSERT INTO meta(k, v) VALUES('saves', 1) ON CONFLICT(k) DO UPDATE SET v = v + 1");
   } catch (...) {
     Close();
     throw;
@@ -77,7 +81,7 @@ SqlitePrefs::SqlitePrefs(const std::string& file) : _file(file) {
 SqlitePrefs::~SqlitePrefs() { Close(); }
 
 void SqlitePrefs::Close() {
-  for (sqlite3_stmt** s : {&_get, &_set, &_delete, &_deleteAll, &_keys}) {
+  for (sqlite3_stmt** s : {&_get, &_set, &_delete, &_deleteAll, &_keys, &_countSave}) {
     sqlite3_finalize(*s);
     *s = nullptr;
   }
@@ -149,26 +153,38 @@ void SqlitePrefs::Set(const std::string& key, const PrefsValue& value) {
   else
     BindText(_set, 2, value.text);
   Step(_set, ("cannot write '" + key + "'").c_str());
+  _unsynced = true;
 }
 
 void SqlitePrefs::Delete(const std::string& key) {
   ResetOnExit reset{_delete};
   BindText(_delete, 1, key);
   Step(_delete, ("cannot delete '" + key + "'").c_str());
+  _unsynced = true;
 }
 
 void SqlitePrefs::DeleteAll() {
   ResetOnExit reset{_deleteAll};
   Step(_deleteAll, "cannot delete every key");
+  _unsynced = true;
 }
 
 void SqlitePrefs::Save() {
-  // A full checkpoint syncs the log, copies it into the database and syncs
-  // that: everything committed so far then survives a power cut.
-  int logFrames = 0, copied = 0;
-  int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
-  if (rc != SQLITE_OK) Fail("cannot sync to disk");
-  if (logFrames > 0 && copied < logFrames) Fail("cannot sync to disk (another process holds the file)");
+  if (!_unsynced) return;
+  // One commit with synchronous=FULL syncs the write-ahead log, and with it
+  // every change committed before it: all of them then survive a power cut.
+  // (A checkpoint would do too, but it syncs two files and rewrites the
+  // database each time: about three times slower under load.)
+  Exec("PRAGMA synchronous=FULL");
+  try {
+    ResetOnExit reset{_countSave};
+    Step(_countSave, "cannot sync to disk");
+  } catch (...) {
+    Exec("PRAGMA synchronous=NORMAL");
+    throw;
+  }
+  Exec("PRAGMA synchronous=NORMAL");
+  _unsynced = false;
 }
 
 std::vector<std::string> SqlitePrefs::Keys() {

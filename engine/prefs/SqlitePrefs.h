@@ -1,8 +1,8 @@
 // The file backend of the preferences store: one SQLite database with a
 // single key/value table, in WAL mode. Each change is its own committed
 // transaction (synchronous=NORMAL: it survives the process being killed at
-// any moment, and a value is never half written); Save checkpoints the log
-// into the database with syncs, so the changes also survive a power cut.
+// any moment, and a value is never half written); Save commits once more with
+// synchronous=FULL, which syncs the log, so the changes also survive a power cut.
 #pragma once
 
 #include <string>
@@ -45,6 +45,8 @@ class SqlitePrefs : public PrefsBackend {
   sqlite3_stmt* _delete = nullptr;
   sqlite3_stmt* _deleteAll = nullptr;
   sqlite3_stmt* _keys = nullptr;
+  sqlite3_stmt* _countSave = nullptr;
+  bool _unsynced = true;  // changes committed since the last Save (or made before this connection)
 };
 
 }  // namespace engine
