@@ -1,0 +1,63 @@
+// The tweens of one engine: created on the first tween, it advances every
+// running tween in the frame's Tweens phase and answers for them as a whole
+// (kill by target, counts).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+
+namespace engine {
+
+class Object;
+namespace detail {
+class TweenCore;
+}
+
+class TweenManager final : public EngineExtension {
+ public:
+  TweenManager();
+  ~TweenManager() override;
+
+  // The manager of the current engine (created, with its frame hook, on first use).
+  static TweenManager& Get();
+
+  void Add(std::shared_ptr<detail::TweenCore> core);
+  // One step of every playing top-level tween: game time or real time each.
+  void Update();
+
+  // Tweens and sequences that are alive, paused or finished-and-kept
+  // included (tweens inside sequences count as part of their sequence).
+  size_t ActiveCount() const;
+  // Those of them that are playing: not paused, not finished.
+  size_t PlayingCount() const;
+  // Alive tweens linked to obj (its target or SetLink), nested ones included.
+  int CountOf(const Object* obj) const;
+  // Kills the tweens linked to obj (for a GameObject, also those of its
+  // components), completing them first when asked. Returns how many.
+  int KillTweensOf(const Object* obj, bool complete);
+  int CompleteTweensOf(const Object* obj);
+  int KillAll(bool complete);
+
+  uint64_t NextId() { return _nextId++; }
+  // Shakes draw from their own stream, so effects never shift the game's draws.
+  RandomStream& ShakeRandom() { return _shakeRandom; }
+  // A top-level tween was killed or moved into a sequence: its entry is stale.
+  void NoteStale();
+
+ private:
+  template <class Fn>
+  int ForEachLinked(const Object* obj, Fn&& fn);
+  void Compact();
+
+  std::vector<std::shared_ptr<detail::TweenCore>> _tweens;
+  int _iterating = 0;  // >0 while a loop over _tweens runs (no compaction then)
+  size_t _stale = 0;
+  uint64_t _nextId = 1;
+  RandomStream _shakeRandom{0x5a4e};
+};
+
+}  // namespace engine
