@@ -1,0 +1,53 @@
+#include "services/analytics/LocalAnalytics.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace services {
+
+const char* DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+  }
+  return "UnavailableOther";
+}
+
+namespace {
+
+// Runs fn on the main thread after `frames` dispatcher turns (one per frame).
+void PostAfterFrames(engine::Dispatcher& dispatcher, int frames, std::function<void()> fn) {
+  if (frames <= 1) {
+    dispatcher.Post(std::move(fn));
+    return;
+  }
+  dispatcher.Post([&dispatcher, frames, fn = std::move(fn)]() mutable {
+    PostAfterFrames(dispatcher, frames - 1, std::move(fn));
+  });
+}
+
+}  // namespace
+
+LocalAnalytics::LocalAnalytics(std::shared_ptr<EventJournal> journal, LocalAnalyticsSettings settings)
+    : _journal(journal ? std::move(journal) : std::make_shared<EventJournal>("")), _settings(settings) {}
+
+void LocalAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+  if (!done) return;
+  DependencyStatus status = _settings.dependencyStatus;
+  PostAfterFrames(engine::Engine::Current().dispatcher(), std::max(1, _settings.dependencyCheckFrames),
+                  [status, done = std::move(done)] { done(status); });
+}
+
+void LocalAnalytics::LogEvent(const std::string& name, std::vector<EventParam> params) {
+  if (!_collectionEnabled) return;
+  _events.push_back(_journal->Append(EventJournal::kAnalyticsSink, name, std::move(params)));
+}
+
+}  // namespace services
