@@ -316,7 +316,7 @@ TEST(AssetgenSprites, BottleLooksDifferAndNoneUsesTheProtectedColour) {
 
 TEST(AssetgenSprites, TilesJoinSeamlessly) {
   // Pictures that repeat sideways end the way they start.
-  for (const char* name : {"ledge_wood", "ledge_stone", "rail", "platform", "slingshot_band", "laser_beam",
+  for (const char* name : {"ledge_wood", "ledge_stone", "rail", "platform", "spikes", "slingshot_band", "laser_beam",
                            "ground_forest", "ground_desert", "ground_snow", "ground_city", "ground_space"}) {
     SCOPED_TRACE(name);
     const auto s = Render(name);
