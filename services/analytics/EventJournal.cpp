@@ -111,13 +111,12 @@ EventRecord EventJournal::Append(const std::string& sink, std::string name, std:
       }
     }
   }
-  _records.push_back(r);
   return r;
 }
 
-std::vector<EventRecord> EventJournal::Records() const {
+int64_t EventJournal::NextSeq() const {
   std::lock_guard lock(_mutex);
-  return _records;
+  return _nextSeq;
 }
 
 EventJournal::Contents EventJournal::ReadFolder(const std::string& dataDir) {

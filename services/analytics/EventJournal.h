@@ -28,12 +28,13 @@ class EventJournal {
   EventJournal& operator=(const EventJournal&) = delete;
 
   // Stamps the event with the next sequence number and the local time of
-  // engine::Clock, appends it to the sink's file and keeps it in memory.
+  // engine::Clock and appends it to the sink's file (the services keep their
+  // own events in memory).
   EventRecord Append(const std::string& sink, std::string name, std::vector<EventParam> params);
 
   const std::string& dataDir() const { return _dataDir; }
-  // The events appended through this journal, in order.
-  std::vector<EventRecord> Records() const;
+  // The sequence number the next event gets.
+  int64_t NextSeq() const;
   // The file of a sink in a data folder: <dir>/<sink>.jsonl.
   static std::string SinkFile(const std::string& dataDir, const std::string& sink);
 
@@ -50,7 +51,6 @@ class EventJournal {
   std::string _dataDir;
   mutable std::mutex _mutex;
   int64_t _nextSeq = 1;
-  std::vector<EventRecord> _records;
   std::map<std::string, std::FILE*> _files;
   std::map<std::string, bool> _failed;  // sinks whose file could not be written (reported once)
 };

@@ -111,7 +111,7 @@ TEST_F(LocalServicesTest, OneSequenceOrdersBothSinksAndGoesOnInTheNextRun) {
     EXPECT_EQ(attribution.Events()[0].seq, 2);
     EXPECT_EQ(analytics.Events()[1].seq, 3);
     EXPECT_EQ(analytics.Events()[1].time, "2026-03-01 12:00:05");
-    EXPECT_EQ(journal->Records().size(), 3u);
+    EXPECT_EQ(journal->NextSeq(), 4);
   }
   EXPECT_EQ(ReadFile(dir / "analytics.jsonl"),
             "{\"seq\":1,\"sink\":\"analytics\",\"time\":\"2026-03-01 12:00:00\",\"name\":\"C_Init\",\"params\":[]}\n"
