@@ -21,9 +21,21 @@ namespace {
 
 double Db(double linear) { return linear > 0 ? 20.0 * std::log10(linear) : -120.0; }
 
+// The name padded to `columns` terminal columns (UTF-8; East Asian letters take two).
+std::string Padded(const std::string& name, int columns) {
+  int used = 0;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    used += len >= 3 ? 2 : 1;
+    i += static_cast<std::size_t>(len);
+  }
+  return name + std::string(static_cast<std::size_t>(std::max(1, columns - used)), ' ');
+}
+
 int Report(const std::string& dir) {
   int missing = 0;
-  std::printf("%-30s %8s %9s %9s  %s\n", "clip", "seconds", "peak dB", "rms dB", "sound");
+  std::printf("%s%8s %9s %9s  %s\n", Padded("clip", 30).c_str(), "seconds", "peak dB", "rms dB", "sound");
   for (const auto& clip : assetgen::Clips()) {
     const std::string file = dir + "/" + clip.name + ".wav";
     assetgen::WavData wav;
@@ -40,7 +52,7 @@ int Report(const std::string& dir) {
       sum += x * x;
     }
     const double rms = wav.samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(wav.samples.size()));
-    std::printf("%-30s %8.3f %9.2f %9.2f  %s\n", clip.name.c_str(),
+    std::printf("%s%8.3f %9.2f %9.2f  %s\n", Padded(clip.name, 30).c_str(),
                 static_cast<double>(wav.samples.size()) / wav.sampleRate, Db(peak), Db(rms), clip.sound.c_str());
   }
   return missing == 0 ? 0 : 1;
