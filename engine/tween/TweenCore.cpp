@@ -1,6 +1,7 @@
 #include "engine/tween/TweenCore.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "engine/core/Component.h"
@@ -21,8 +22,8 @@ int64_t FloorLoops(double q) {
 
 // Loop index and time within that loop at time t of a span of loops of length
 // d: the end of a loop belongs to that loop (so a boundary shows its end value).
-void Locate(double t, double d, int loops, int64_t& loop, double& local) {
-  const int64_t n = FloorLoops((t + kTweenSlack) / d);
+// n: the whole loops in t (FloorLoops((t + kTweenSlack) / d)).
+void Locate(double t, double d, int loops, int64_t n, int64_t& loop, double& local) {
   if (n > 0 && t - static_cast<double>(n) * d <= kTweenSlack) {
     loop = n - 1;
     local = d;
@@ -35,6 +36,28 @@ void Locate(double t, double d, int loops, int64_t& loop, double& local) {
     local = d;
   }
 }
+// The stops of one pass through a sequence: a frame usually crosses few, so
+// they live on the stack unless there are many.
+class Stops {
+ public:
+  void push_back(double t) {
+    if (_size < _local.size()) {
+      _local[_size++] = t;
+      return;
+    }
+    if (_heap.empty()) _heap.assign(_local.begin(), _local.end());
+    _heap.push_back(t);
+    ++_size;
+  }
+  double* begin() { return _heap.empty() ? _local.data() : _heap.data(); }
+  double* end() { return begin() + _size; }
+  void erase(double* from, double* to) { _size -= static_cast<size_t>(to - from); }
+
+ private:
+  std::array<double, 24> _local{};
+  std::vector<double> _heap;
+  size_t _size = 0;
+};
 }  // namespace
 
 // ---- TweenCore -----------------------------------------------------------------
@@ -179,7 +202,7 @@ void ValueCore::ApplyAt(double t) {
   }
   int64_t loop = 0;
   double local = 0;
-  Locate(t, duration, loops, loop, local);
+  Locate(t, duration, loops, FloorLoops((t + kTweenSlack) / duration), loop, local);
   ApplyLoop(loop, local / duration);
 }
 
@@ -211,14 +234,20 @@ bool ValueCore::GotoImpl(double t, bool fire) {
       if (fire && !Fire(onStepComplete, v)) return false;
     }
   } else {
-    const int64_t done = LoopsDone(t);
+    const int64_t whole = FloorLoops((t + kTweenSlack) / duration);
+    const int64_t done = loops >= 0 ? std::min<int64_t>(whole, std::max(loops, 1)) : whole;
     while (completedLoops < done) {
       ApplyLoop(completedLoops, 1);
       ++completedLoops;
       if (fire && !Fire(onStepComplete, v)) return false;
     }
     // On a loop's end the value was just written.
-    if (completedLoops == before || t - static_cast<double>(completedLoops) * duration > kTweenSlack) ApplyAt(t);
+    if (completedLoops == before || t - static_cast<double>(completedLoops) * duration > kTweenSlack) {
+      int64_t loop = 0;
+      double local = 0;
+      Locate(t, duration, loops, whole, loop, local);
+      ApplyLoop(loop, local / duration);
+    }
   }
   position = t;
   if (fire && !Fire(onUpdate, v)) return false;
@@ -357,8 +386,7 @@ bool SequenceCore::Advance(size_t index, double target, bool fire, uint32_t v) {
 bool SequenceCore::PlayPass(double from, double to, bool fire) {
   const uint32_t v = version;
   const size_t n = _items.size();  // items added by a callback join from the next pass
-  std::vector<double> stops;
-  stops.reserve(8);
+  Stops stops;
   if (to >= from) {
     for (size_t i = 0; i < n; ++i) {
       const double s = _items[i].start;
@@ -437,7 +465,7 @@ bool SequenceCore::GotoImpl(double t, bool fire) {
     completed = false;
     int64_t loop = 0;
     double local = 0;
-    if (d > 0) Locate(t, d, loops, loop, local);
+    if (d > 0) Locate(t, d, loops, FloorLoops((t + kTweenSlack) / d), loop, local);
     completedLoops = d > 0 ? FloorLoops((t + kTweenSlack) / d) : 0;
     if (loops >= 0) completedLoops = std::min<int64_t>(completedLoops, std::max(loops, 1));
     if (loopType == LoopType::Yoyo && (loop & 1)) local = d - local;

@@ -40,7 +40,9 @@ void TweenManager::Update() {
   // Tweens made by callbacks during this loop start with the next frame.
   const size_t n = _tweens.size();
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<detail::TweenCore> c = _tweens[i];
+    // Entries are only appended while this loop runs (no compaction), so the
+    // tween stays owned by the list even if a callback kills it.
+    detail::TweenCore* c = _tweens[i].get();
     if (c->killed || c->parent) continue;
     if (!c->LinksAlive()) {
       c->KillNow();
