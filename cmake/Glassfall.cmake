@@ -27,6 +27,13 @@ function(gf_library name dirs)
   endif()
   add_library(${name} OBJECT ${sources})
   target_link_libraries(${name} PUBLIC gf_flags ${ARGN})
+  gf_precompile(${name})
+endfunction()
+
+# The heavy headers almost every file includes, parsed once per target.
+function(gf_precompile target)
+  target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector> <memory> <functional> <map>
+                            <algorithm> <unordered_map>)
 endfunction()
 
 # gf_link(TARGET LIBS...): links the object files of our libraries directly
@@ -43,6 +50,8 @@ function(gf_test name dir)
   endif()
   add_executable(${name} ${sources})
   gf_link(${name} ${ARGN})
+  gf_precompile(${name})
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   target_link_libraries(${name} PRIVATE gf_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        PROPERTIES ENVIRONMENT "GLASSFALL_CONTENT=${PROJECT_SOURCE_DIR}/content"
