@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tools/assetgen/Clips.h"
 #include "tools/assetgen/Wav.h"
 

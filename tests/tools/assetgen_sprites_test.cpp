@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/render/Sprite.h"
 #include "tools/assetgen/Pictures.h"
 
