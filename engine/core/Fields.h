@@ -170,7 +170,7 @@ struct FieldTraits<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>
   }
   static Json Write(const Handle<T>& v, SaveContext& ctx) {
     T* c = v.Get();
-    const TypeInfo* t = c ? c->Type() : nullptr;
+    const TypeInfo* t = c ? c->Component::Type() : nullptr;  // qualified: T may have a member named Type (Image::Type)
     return detail::WriteRef(c ? c->gameObject() : nullptr, ctx, t ? t->name.c_str() : nullptr);
   }
   static void Copy(const Handle<T>& s, Handle<T>& d, CloneContext& ctx) { d = ctx.Remap(s.Get()); }
