@@ -5,6 +5,11 @@
 //   engine::Tween::Move(transform, {4, 1}, 0.5f).SetEase(engine::Ease::OutBack).SetDelay(0.2f)
 //       .OnComplete([] { ... });
 //
+// A tween made during a frame's updates plays that frame's time. One made by
+// a tween's own callback (OnComplete, a sequence's callback) starts at the
+// moment of that event: it moves from the next frame on, credited with the
+// rest of this one, so chains of tweens keep their total length.
+//
 // A tween on a transform (or any target object) is killed when that object is
 // destroyed and never touches it afterwards. The handle stays safe to use
 // after the tween is gone: it then does nothing.

@@ -102,6 +102,10 @@ bool TweenCore::Fire(const std::function<void()>& cb, uint32_t v) {
   return true;
 }
 
+void TweenCore::Mark(double time) const {
+  if (manager) manager->MarkEvent(this, time);
+}
+
 float TweenCore::Eased(float u) const { return customEase ? customEase(u) : EaseValue(ease, u, overshoot); }
 
 void TweenCore::Tick(double dt) {
@@ -110,8 +114,10 @@ void TweenCore::Tick(double dt) {
   elapsed += dt;
   if (elapsed + kTweenSlack < delay) return;
   const uint32_t v = version;
-  if (!GotoImpl(std::max(0.0, elapsed - delay), true) || Changed(v)) return;
-  if (completed && autoKill) KillNow();
+  const double t = std::max(0.0, elapsed - delay);
+  if (manager) manager->BeginTick(this, t);
+  if (GotoImpl(t, true) && !Changed(v) && completed && autoKill) KillNow();
+  if (manager) manager->EndTick();
 }
 
 void TweenCore::KillNow() {
@@ -214,6 +220,7 @@ bool ValueCore::GotoImpl(double t, bool fire) {
   if (!started) {
     started = true;
     if (LinksAlive()) Capture();
+    Mark(0);
     if (fire && !Fire(onStart, v)) return false;
   }
   if (position >= 0 && t < position) {
@@ -231,6 +238,7 @@ bool ValueCore::GotoImpl(double t, bool fire) {
     while (completedLoops < target) {
       ApplyLoop(completedLoops, 1);
       ++completedLoops;
+      Mark(0);
       if (fire && !Fire(onStepComplete, v)) return false;
     }
   } else {
@@ -239,6 +247,7 @@ bool ValueCore::GotoImpl(double t, bool fire) {
     while (completedLoops < done) {
       ApplyLoop(completedLoops, 1);
       ++completedLoops;
+      Mark(static_cast<double>(completedLoops) * duration);
       if (fire && !Fire(onStepComplete, v)) return false;
     }
     // On a loop's end the value was just written.
@@ -250,6 +259,7 @@ bool ValueCore::GotoImpl(double t, bool fire) {
     }
   }
   position = t;
+  Mark(t);
   if (fire && !Fire(onUpdate, v)) return false;
   if (loops >= 0 && completedLoops >= std::max(loops, 1) && !completed) {
     completed = true;
@@ -400,6 +410,7 @@ bool SequenceCore::PlayPass(double from, double to, bool fire) {
     std::sort(stops.begin(), stops.end());
     stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
     for (double b : stops) {
+      Mark(_passBack ? _passLoopStart + (duration - b) : _passLoopStart + b);
       for (size_t i = 0; i < n; ++i) {
         if (!_items[i].tween || _items[i].start >= b) continue;
         if (!Advance(i, std::min(b - _items[i].start, _items[i].span), fire, v)) return false;
@@ -429,6 +440,7 @@ bool SequenceCore::PlayPass(double from, double to, bool fire) {
     std::sort(stops.begin(), stops.end(), std::greater<>());
     stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
     for (double b : stops) {
+      Mark(_passBack ? _passLoopStart + (duration - b) : _passLoopStart + b);
       for (size_t i = n; i-- > 0;) {
         const auto& c = _items[i].tween;
         if (!c) continue;
@@ -456,6 +468,7 @@ bool SequenceCore::GotoImpl(double t, bool fire) {
   if (t >= full - kTweenSlack) t = full;
   if (!started) {
     started = true;
+    Mark(0);
     if (fire && !Fire(onStart, v)) return false;
   }
   if (position >= 0 && t < position) {
@@ -468,7 +481,9 @@ bool SequenceCore::GotoImpl(double t, bool fire) {
     if (d > 0) Locate(t, d, loops, FloorLoops((t + kTweenSlack) / d), loop, local);
     completedLoops = d > 0 ? FloorLoops((t + kTweenSlack) / d) : 0;
     if (loops >= 0) completedLoops = std::min<int64_t>(completedLoops, std::max(loops, 1));
-    if (loopType == LoopType::Yoyo && (loop & 1)) local = d - local;
+    _passLoopStart = static_cast<double>(loop) * d;
+    _passBack = loopType == LoopType::Yoyo && (loop & 1);
+    if (_passBack) local = d - local;
     if (!PlayPass(-1, local, false)) return false;
     position = t;
     return true;
@@ -480,6 +495,8 @@ bool SequenceCore::GotoImpl(double t, bool fire) {
         RewindChildren();
         _local = -1;
       }
+      _passLoopStart = 0;
+      _passBack = false;
       if (!PlayPass(-1, 0, fire)) return false;
       ++completedLoops;
       if (fire && !Fire(onStepComplete, v)) return false;
@@ -490,9 +507,12 @@ bool SequenceCore::GotoImpl(double t, bool fire) {
       const bool back = loopType == LoopType::Yoyo && (completedLoops & 1);
       const bool finishes = t + kTweenSlack >= loopStart + d;
       const double local = finishes ? d : std::max(0.0, t - loopStart);
+      _passLoopStart = loopStart;
+      _passBack = back;
       if (!PlayPass(_local, back ? d - local : local, fire)) return false;
       if (!finishes) break;
       ++completedLoops;
+      Mark(loopStart + d);
       if (fire && !Fire(onStepComplete, v)) return false;
       if (loops >= 0 && completedLoops >= std::max(loops, 1)) break;
       if (loopType != LoopType::Yoyo) {
@@ -502,6 +522,7 @@ bool SequenceCore::GotoImpl(double t, bool fire) {
     }
   }
   position = t;
+  Mark(t);
   if (fire && !Fire(onUpdate, v)) return false;
   if (loops >= 0 && completedLoops >= std::max(loops, 1) && !completed) {
     completed = true;

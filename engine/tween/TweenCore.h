@@ -95,6 +95,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
  protected:
   bool Changed(uint32_t v) const { return killed || version != v; }
+  // The callbacks about to fire belong to this time of the tween's timeline.
+  void Mark(double time) const;
   // Calls cb (a copy: it may replace itself); false when that changed this tween.
   bool Fire(const std::function<void()>& cb, uint32_t v);
   float Eased(float u) const;
@@ -223,6 +225,10 @@ class SequenceCore final : public TweenCore {
 
   std::vector<Item> _items;
   double _local = -1;  // time within the current loop; -1 before its start
+  // Where the loop being played starts on the sequence's timeline, and whether
+  // it plays backwards (a yoyo's odd loops).
+  double _passLoopStart = 0;
+  bool _passBack = false;
 };
 
 }  // namespace detail

@@ -24,7 +24,13 @@ TweenManager& TweenManager::Get() { return Engine::Current().Extension<TweenMana
 
 void TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
   if (_iterating == 0 && _stale > 64 && _stale * 2 > _tweens.size()) Compact();
+  if (_ticking) core->elapsed = std::max(0.0, _frameEnd - _eventTime);
   _tweens.push_back(std::move(core));
+}
+
+void TweenManager::BeginTick(const detail::TweenCore* core, double frameEnd) {
+  _ticking = core;
+  _frameEnd = _eventTime = frameEnd;
 }
 
 void TweenManager::NoteStale() { ++_stale; }
@@ -37,7 +43,8 @@ void TweenManager::Compact() {
 void TweenManager::Update() {
   ++_iterating;
   const double gameDt = Time::deltaTime, realDt = Time::unscaledDeltaTime;
-  // Tweens made by callbacks during this loop start with the next frame.
+  // Tweens made by callbacks during this loop are first advanced next frame
+  // (credited with what was left of this one, see BeginTick).
   const size_t n = _tweens.size();
   for (size_t i = 0; i < n; ++i) {
     // Entries are only appended while this loop runs (no compaction), so the

@@ -48,6 +48,17 @@ class TweenManager final : public EngineExtension {
   // A top-level tween was killed or moved into a sequence: its entry is stale.
   void NoteStale();
 
+  // Chained timing. While a tween is advanced, the time of the event being
+  // reported (a loop's end, a sequence's callback) is known; a tween made by
+  // that callback is credited with the rest of the frame after it, so a chain
+  // of tweens keeps its total length instead of losing part of a frame per link.
+  void BeginTick(const detail::TweenCore* core, double frameEnd);
+  void EndTick() { _ticking = nullptr; }
+  // time: on the ticking tween's own timeline (ignored for any other tween).
+  void MarkEvent(const detail::TweenCore* core, double time) {
+    if (core == _ticking) _eventTime = time;
+  }
+
  private:
   template <class Fn>
   int ForEachLinked(const Object* obj, Fn&& fn);
@@ -55,6 +66,8 @@ class TweenManager final : public EngineExtension {
 
   std::vector<std::shared_ptr<detail::TweenCore>> _tweens;
   int _iterating = 0;  // >0 while a loop over _tweens runs (no compaction then)
+  const detail::TweenCore* _ticking = nullptr;
+  double _frameEnd = 0, _eventTime = 0;
   size_t _stale = 0;
   uint64_t _nextId = 1;
   RandomStream _shakeRandom{0x5a4e};

@@ -346,6 +346,17 @@ TEST_F(SequenceTest, ACallbackMayStartNewTweensAndSequences) {
   EXPECT_EQ(t->localPosition.x, 1);
 }
 
+TEST_F(SequenceTest, ATweenMadeByAnInnerCallbackStartsAtTheCallbacksTime) {
+  float value = 0;
+  Sequence::Create().AppendInterval(0.1f).AppendCallback([&] {
+    Tween::Float(0, 1, 1, [&](float v) { value = v; }).SetEase(Ease::Linear);
+  });
+  Step(0.25);  // the callback came 0.15 s before the end of this frame
+  EXPECT_EQ(value, 0);
+  Step(0.25);
+  EXPECT_NEAR(value, 0.4f, 1e-5);
+}
+
 TEST_F(SequenceTest, NestedSequencesReplayWithTheirParentsLoops) {
   Transform* t = Make();
   Sequence inner = Sequence::Create();

@@ -539,6 +539,34 @@ TEST_F(TweenTest, ACompleteCallbackStartsTheNextTweenWhichMovesFromTheNextFrame)
   EXPECT_EQ(Tween::ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, ATweenMadeByACallbackStartsAtTheMomentOfTheEventNotAtTheNextFrame) {
+  // The first tween ends 0.05 s into its second frame; the rest of that frame
+  // counts for the tween its callback makes.
+  float value = 0;
+  Tween::Float(0, 1, 0.3f, [](float) {}).OnComplete([&] {
+    Tween::Float(0, 1, 1, [&](float v) { value = v; }).SetEase(Ease::Linear);
+  });
+  Step(0.25, 2);
+  EXPECT_EQ(value, 0);
+  Step(0.25);
+  EXPECT_NEAR(value, 0.45f, 1e-5);
+}
+
+TEST_F(TweenTest, AChainOfTweensKeepsItsTotalLength) {
+  // Three links of 0.31 s in frames of 1/60 s: done after 0.93 s, on frame
+  // 56 (not 57, as when each link waited for a frame of its own to start).
+  Transform* t = Make();
+  int doneFrame = 0;
+  Tween::MoveX(t, 1, 0.31f).OnComplete([&, t] {
+    Tween::MoveX(t, 2, 0.31f).OnComplete([&, t] {
+      Tween::MoveX(t, 3, 0.31f).OnComplete([&] { doneFrame = Time::frameCount; });
+    });
+  });
+  RunFrames(60);
+  EXPECT_EQ(doneFrame, 56);
+  EXPECT_EQ(t->localPosition.x, 3);
+}
+
 TEST_F(TweenTest, ACompleteCallbackMayRestartItsOwnTween) {
   int completes = 0;
   Tween tween;
