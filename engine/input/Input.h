@@ -24,10 +24,11 @@ class Input {
   static bool GetMouseButton(int button);      // held
   static bool GetMouseButtonUp(int button);    // went up this frame
   static Vec2 mousePosition();
-  static int touchCount();  // 0, 1 or 2 (the second touch counts for the two-touch guard)
+  static int touchCount();  // fingers down (a mouse counts none); 2 or more trips the two-touch guard
   static float mouseScrollDelta();  // wheel steps this frame, positive away from the user
   static bool GetKeyDown(KeyCode key);
   static bool GetKey(KeyCode key);
+  static bool GetKeyUp(KeyCode key);  // went up this frame
 };
 
 }  // namespace engine

@@ -629,13 +629,26 @@ void PhysicsSystem::WriteBack() {
   auto& leaves = _in->writeLeaves;
   parents.clear();
   leaves.clear();
+  bool nestedMoved = false;
   for (Rigidbody2D* rb : _bodies) {
     b2Body* b = rb->_body;
     if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody || rb->_following) continue;
     const b2Vec2& p = b->GetPosition();
     float a = b->GetAngle();
     if (p.x == rb->_writtenX && p.y == rb->_writtenY && a == rb->_writtenAngle) continue;
-    (rb->transform()->childCount() > 0 ? parents : leaves).push_back(rb);
+    bool hasChildren = rb->transform()->childCount() > 0;
+    nestedMoved |= hasChildren;
+    (hasChildren ? parents : leaves).push_back(rb);
+  }
+  if (nestedMoved) {
+    // A moving body carries its children's transforms along: bodies below it
+    // that did not move are put back where their own bodies are.
+    leaves.clear();
+    for (Rigidbody2D* rb : _bodies) {
+      b2Body* b = rb->_body;
+      if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody || rb->_following) continue;
+      if (rb->transform()->childCount() == 0) leaves.push_back(rb);
+    }
   }
   auto write = [this](Rigidbody2D* rb) {
     Transform* t = rb->transform();

@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
 namespace testsupport {
@@ -25,6 +27,20 @@ class EngineFixture : public ::testing::Test {
   void RunSeconds(double seconds);
   // Moves the wall clock (the clock starts fixed at 2026-03-01 12:00:00 local time).
   void AdvanceClock(std::chrono::seconds by) { engine::Clock::Advance(by); }
+
+  // Scripted pointer input, one frame each like the script commands: screen
+  // points are pixels of the 1280x720 view, world points go through the main
+  // camera of that frame.
+  void Press(engine::Vec2 screen);
+  void Move(engine::Vec2 screen);
+  void Release();
+  void PressWorld(engine::Vec2 world);
+  void MoveWorld(engine::Vec2 world);
+  // Press at from, move to `to` in `frames` even steps, release on the next frame.
+  void DragWorld(engine::Vec2 from, engine::Vec2 to, int frames);
+  // Parses and plays a script to its end; returns the frames it took. A parse
+  // error, a failed command or a script still running after maxFrames fails the test.
+  int RunScript(const std::string& text, int maxFrames = 60 * 600);
 
   std::unique_ptr<engine::Engine> engine;
 };
