@@ -112,7 +112,7 @@ std::vector<Renderer*> RenderWorld::SortedRenderers() const {
         }
       }
       for (OverlayLayer* o : _overlays)
-        if (o->OwnsObject(go)) inOverlay = true;
+        if (o->IsOverlayRoot(go)) inOverlay = true;
     }
     if (inOverlay) continue;
     for (int i = 0; i < groupCount; ++i) key.steps[static_cast<size_t>(i)] = groups[static_cast<size_t>(groupCount - 1 - i)];

@@ -28,8 +28,9 @@ class OverlayLayer {
   // Brings positions and sizes up to date (layout); runs each frame, drawn or not.
   virtual void LayoutOverlay() = 0;
   virtual void DrawOverlay(DrawContext& ctx) = 0;
-  // Whether go belongs to this overlay (its renderers are drawn by the overlay, not by the camera).
-  virtual bool OwnsObject(const GameObject* go) const = 0;
+  // Whether go is the overlay's root object: renderers below it are drawn by
+  // the overlay (in its own coordinates), not by the camera.
+  virtual bool IsOverlayRoot(const GameObject* go) const = 0;
 };
 
 class RenderWorld : public EngineExtension {
