@@ -81,20 +81,23 @@ std::vector<double> Envelope10ms(const std::vector<double>& s) {
   return env;
 }
 
-// The strongest period between 80 and 2000 Hz by autocorrelation, as Hz.
+// The period between 80 and 2000 Hz by autocorrelation, as Hz: the shortest
+// lag whose (length-normalised) correlation peaks within 10 % of the best, so
+// a multiple of the period never wins over the period itself.
 double PitchHz(const std::vector<double>& s) {
   const int minLag = kSampleRate / 2000, maxLag = kSampleRate / 80;
-  double best = -1;
-  int bestLag = minLag;
-  for (int lag = minLag; lag <= maxLag; ++lag) {
-    double c = 0;
-    for (std::size_t i = 0; i + lag < s.size(); ++i) c += s[i] * s[i + lag];
-    if (c > best) {
-      best = c;
-      bestLag = lag;
-    }
+  std::vector<double> c(static_cast<std::size_t>(maxLag + 2), 0.0);
+  for (int lag = minLag - 1; lag <= maxLag + 1; ++lag) {
+    double sum = 0;
+    for (std::size_t i = 0; i + lag < s.size(); ++i) sum += s[i] * s[i + lag];
+    c[static_cast<std::size_t>(lag)] = sum / static_cast<double>(s.size() - static_cast<std::size_t>(lag));
   }
-  return static_cast<double>(kSampleRate) / bestLag;
+  const double best = *std::max_element(c.begin() + minLag, c.begin() + maxLag + 1);
+  for (int lag = minLag; lag <= maxLag; ++lag) {
+    const auto l = static_cast<std::size_t>(lag);
+    if (c[l] >= 0.9 * best && c[l] >= c[l - 1] && c[l] >= c[l + 1]) return static_cast<double>(kSampleRate) / lag;
+  }
+  return 0;
 }
 
 double Seconds(const std::vector<double>& s) { return static_cast<double>(s.size()) / kSampleRate; }
@@ -265,6 +268,26 @@ TEST(AssetgenSounds, ExplosionsEachSoundDifferent) {
   // The soul is a voice that sinks.
   const auto soul = LoadCommitted("etfx_explosion_soul");
   EXPECT_LT(PitchHz(Slice(soul, 0.9, 1.2)), PitchHz(Slice(soul, 0.15, 0.45)));
+}
+
+TEST(AssetgenSounds, PickupAndInterfaceSoundsHaveTheirShape) {
+  // Coins: a two-step chime, the second step higher (B5 then E6).
+  const auto coin = LoadCommitted("花费金币");
+  EXPECT_NEAR(PitchHz(Slice(coin, 0.01, 0.07)), NoteHz(83), NoteHz(83) * 0.03);
+  EXPECT_NEAR(PitchHz(Slice(coin, 0.1, 0.3)), NoteHz(88), NoteHz(88) * 0.03);
+  // Key: a rising triplet, brighter at each step.
+  const auto key = LoadCommitted("KeyCollect1");
+  EXPECT_LT(RmsHz(Slice(key, 0.0, 0.07)), RmsHz(Slice(key, 0.17, 0.3)));
+  // Switch and cage: a low clunk first, then bright ratchet clicks.
+  const auto cage = LoadCommitted("CageOpen");
+  EXPECT_LT(RmsHz(Slice(cage, 0.0, 0.05)), 800.0);
+  EXPECT_GT(RmsHz(Slice(cage, 0.12, 0.38)), 1500.0);
+  // The two buttons: short, and told apart (the star pop falls, the overlay bloop rises).
+  const auto click = LoadCommitted("Click"), bloop = LoadCommitted("DL_Btn");
+  EXPECT_LT(Seconds(click), 0.15);
+  EXPECT_LT(Seconds(bloop), 0.15);
+  EXPECT_GT(RmsHz(Slice(click, 0.0, 0.012)), RmsHz(Slice(click, 0.025, 0.045)));
+  EXPECT_LT(PitchHz(Slice(bloop, 0.0, 0.03)), PitchHz(Slice(bloop, 0.05, 0.08)));
 }
 
 TEST(AssetgenSounds, WavReaderRejectsBrokenFiles) {
