@@ -144,6 +144,12 @@ void TweenCore::KillNow() {
 void TweenCore::CompleteNow(bool withCallbacks) {
   if (killed || completed) return;
   auto keep = shared_from_this();
+  if (!LinksAlive()) {
+    // Its object is gone (and the next update would have said so): no end
+    // value to set, and no callback that could reach for the object.
+    KillNow();
+    return;
+  }
   const uint32_t v = ++version;
   // A tween that loops forever finishes the loop it is in.
   const bool forever = loops < 0;
@@ -419,10 +425,8 @@ bool SequenceCore::PlayPass(double from, double to, bool fire) {
         if (_items[i].start != b) continue;
         if (_items[i].tween) {
           if (!Advance(i, 0, fire, v)) return false;
-        } else if (fire && _items[i].callback) {
-          auto fn = _items[i].callback;
-          fn();
-          if (Changed(v)) return false;
+        } else if (fire && !Fire(_items[i].callback, v)) {
+          return false;
         }
       }
       _local = b;
@@ -449,10 +453,8 @@ bool SequenceCore::PlayPass(double from, double to, bool fire) {
         if (!Advance(i, target, false, v)) return false;
       }
       for (size_t i = n; i-- > 0;) {
-        if (_items[i].tween || _items[i].start != b || !fire || !_items[i].callback) continue;
-        auto fn = _items[i].callback;
-        fn();
-        if (Changed(v)) return false;
+        if (_items[i].tween || _items[i].start != b || !fire) continue;
+        if (!Fire(_items[i].callback, v)) return false;
       }
       _local = b;
     }

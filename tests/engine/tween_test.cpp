@@ -453,6 +453,19 @@ TEST_F(TweenTest, TargetDestroyedByTheTweensOwnCallbackIsNeverTouchedAgain) {
   EXPECT_FALSE(tween.IsActive());
 }
 
+TEST_F(TweenTest, CompletingATweenWhoseTargetIsGoneOnlyKillsIt) {
+  GameObject* go = GameObject::Create("target");
+  std::vector<std::string> log;
+  Tween tween = Tween::MoveX(go->transform(), 10, 1)
+                    .OnComplete([&] { log.push_back("complete"); })
+                    .OnKill([&] { log.push_back("kill"); });
+  Step(0.25);
+  DestroyImmediate(go);
+  tween.Complete();
+  EXPECT_EQ(log, (std::vector<std::string>{"kill"}));
+  EXPECT_FALSE(tween.IsActive());
+}
+
 TEST_F(TweenTest, GenericTweenWithATargetStopsCallingItsSetterWhenTheTargetGoes) {
   GameObject* go = GameObject::Create("owner");
   int reads = 0, writes = 0;
