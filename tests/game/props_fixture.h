@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/resources/Resources.h"
 #include "framework/views/PoolMgr.h"
 #include "framework/views/ViewMgr.h"
 #include "tests/support/EngineFixture.h"
@@ -26,6 +28,23 @@ class PropsFixture : public testsupport::EngineFixture {
     KQ::PoolMgr::Reset();
     KQ::ViewMgr::Reset();
   }
+
+  // Registers the pooled template at a resource path ("Prefabs/RoomChip") with the pool registry.
+  static void RegisterTemplate(const std::string& path) {
+    engine::GameObject* root = engine::Resources::LoadTemplate(path);
+    ASSERT_NE(root, nullptr) << path;
+    auto* pooled = root->GetComponent<KQ::PoolBase>();
+    ASSERT_NE(pooled, nullptr) << path;
+    KQ::PoolMgr::Register(pooled);
+  }
+  // The five explosion effects, from their templates under Prefabs/Effects.
+  static void RegisterEffects() {
+    for (const char* name : {"TY_FlashExplosionRadial", "TY_GasExplosionFire", "TY_LightningExplosionBlue",
+                             "TY_SoulEvilDeath", "TY_SoulExplosionPurple"})
+      RegisterTemplate(std::string("Prefabs/Effects/") + name);
+  }
+  // How many times a clip was started since the engine began.
+  static int PlaysOf(const std::string& clip);
 
   // A static floor whose top is at y = top.
   static engine::GameObject* Ground(float top = 0, const std::string& tag = "ground",
@@ -66,5 +85,11 @@ class PropsFixture : public testsupport::EngineFixture {
     return go;
   }
 };
+
+inline int PropsFixture::PlaysOf(const std::string& clip) {
+  int n = 0;
+  for (const auto& p : engine::AudioSystem::PlayedClips()) n += p.clip == clip;
+  return n;
+}
 
 }  // namespace propstest
