@@ -1,0 +1,227 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Raster.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SdlBackends.h"
+
+namespace engine {
+
+namespace {
+
+Application* g_current = nullptr;
+
+// Longest real frame a window run passes to the engine (after a stall, the game slows instead of jumping).
+constexpr double kMaxFrameSeconds = 0.1;
+
+double NowSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+const char* DrawBackendName(DrawBackend b) {
+  switch (b) {
+    case DrawBackend::Null: return "null";
+    case DrawBackend::Offscreen: return "offscreen";
+    case DrawBackend::Window: return "window";
+    default: return "auto";
+  }
+}
+
+std::shared_ptr<Raster> DrawSceneOffscreen() {
+  OffscreenBackend offscreen;
+  if (!offscreen.ok()) return nullptr;
+  DrawList list;
+  RenderWorld::Current().BuildDrawList(list, 1);
+  offscreen.Render(list);
+  return offscreen.ReadPixels();
+}
+
+Application::Application(ApplicationOptions options) : _options(std::move(options)), _previous(g_current) {
+  _engine = std::make_unique<Engine>();
+  g_current = this;
+  OpenBackend();
+}
+
+Application::~Application() {
+  // Objects first (they may still reach the backend's world), then the backend, then SDL's video.
+  _engine.reset();
+  _renderBackend.reset();
+  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  g_current = _previous;
+}
+
+Application* Application::Current() { return g_current; }
+
+void Application::OpenBackend() {
+  DrawBackend want = _options.backend;
+  if (want == DrawBackend::Auto)
+    want = !_options.headless ? DrawBackend::Window : (_options.screenshots ? DrawBackend::Offscreen : DrawBackend::Null);
+  if (want == DrawBackend::Window) {
+    std::string why;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      why = SDL_GetError();
+    } else {
+      _videoStarted = true;
+      WindowBackend::Options wo;
+      wo.title = _options.title;
+      wo.width = _options.windowWidth;
+      wo.height = _options.windowHeight;
+      wo.fullscreen = _options.fullscreen;
+      wo.vsync = _options.vsync;
+      auto window = std::make_unique<WindowBackend>(wo);
+      if (window->ok()) {
+        _renderBackend = std::move(window);
+        _backend = DrawBackend::Window;
+        _headless = false;
+      } else {
+        why = window->error();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _videoStarted = false;
+      }
+    }
+    if (!_renderBackend) {
+      std::fprintf(stderr, "glassfall: no display (%s): running headless, drawing offscreen\n", why.c_str());
+      want = DrawBackend::Offscreen;
+    }
+  }
+  if (want == DrawBackend::Offscreen) {
+    auto off = std::make_unique<OffscreenBackend>();
+    if (off->ok()) {
+      _renderBackend = std::move(off);
+      _backend = DrawBackend::Offscreen;
+    } else {
+      std::fprintf(stderr, "glassfall: cannot draw offscreen: drawing nothing\n");
+      want = DrawBackend::Null;
+    }
+  }
+  if (want == DrawBackend::Null) {
+    _renderBackend = std::make_unique<NullBackend>();
+    _backend = DrawBackend::Null;
+  }
+  if (_backend != DrawBackend::Window) _headless = true;
+  RenderWorld::Current().SetBackend(_renderBackend.get());
+}
+
+void Application::ToggleFullscreen() {
+  if (auto* w = dynamic_cast<WindowBackend*>(_renderBackend.get())) w->ToggleFullscreen();
+}
+
+void Application::PumpEvents() {
+  auto* window = dynamic_cast<WindowBackend*>(_renderBackend.get());
+  if (!window) return;
+  int ww = 1280, wh = 720;
+  SDL_GetWindowSize(window->window(), &ww, &wh);
+  ViewMapping mapping = ViewMapping::Letterbox(ww, wh);
+  InputSystem& input = InputSystem::Get();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        if (_onQuit) _onQuit();
+        else Quit();
+        continue;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          if (_onQuit) _onQuit();
+          else Quit();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          input.ReleaseAll();
+        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          _engine->ApplicationPause(true);
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          _engine->ApplicationPause(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          SDL_GetWindowSize(window->window(), &ww, &wh);
+          mapping = ViewMapping::Letterbox(ww, wh);
+        }
+        continue;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window->ToggleFullscreen();
+        break;
+      default:
+        break;
+    }
+    input.FeedSdlEvent(e, mapping);
+  }
+}
+
+void Application::Step() {
+  if (_backend == DrawBackend::Window) {
+    PumpEvents();
+    double now = NowSeconds();
+    double dt = _lastTime < 0 ? 1.0 / 60.0 : std::clamp(now - _lastTime, 0.0, kMaxFrameSeconds);
+    _lastTime = now;
+    _engine->RunFrame(dt);
+    _renderBackend->Present();
+    auto* window = dynamic_cast<WindowBackend*>(_renderBackend.get());
+    if (window && !window->vsync()) {
+      // No vsync: pace to 60 frames per second.
+      double spent = NowSeconds() - now;
+      if (spent < 1.0 / 60.0) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60.0 - spent));
+    }
+  } else {
+    _engine->RunFrame(1.0 / 60.0);
+    _renderBackend->Present();
+  }
+  ++_frames;
+}
+
+int Application::Run(int frames) {
+  int n = 0;
+  _quit = false;
+  while (n < frames && !_quit) {
+    Step();
+    ++n;
+  }
+  return n;
+}
+
+int Application::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  int n = 0;
+  _quit = false;
+  while (!_quit && (maxFrames < 0 || n < maxFrames)) {
+    Step();
+    ++n;
+    if (done && done()) break;
+  }
+  return n;
+}
+
+std::shared_ptr<Raster> Application::CaptureFrame() {
+  if (_backend == DrawBackend::Offscreen && _frames > 0)
+    if (auto px = _renderBackend->ReadPixels()) return px;
+  return DrawSceneOffscreen();
+}
+
+bool Application::SaveScreenshot(const std::string& path, std::string* error) {
+  auto px = CaptureFrame();
+  if (!px) {
+    if (error) *error = "no frame to save";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::string why;
+  if (!px->SavePng(path, &why)) {
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

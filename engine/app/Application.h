@@ -1,0 +1,106 @@
+// Application: the engine running as a program. It owns the Engine, opens a
+// window (or not), attaches a drawing backend, feeds window events to the
+// input system and runs frames:
+//   - in a window: real time, one frame per display refresh (vsync, else
+//     paced to 60 per second), letterboxed 16:9, F11 toggles fullscreen,
+//     closing the window calls the quit callback (the game saves, then quits);
+//   - headless: frames of exactly 1/60 s, as fast as the machine allows, no
+//     window, drawing offscreen (when screenshots are wanted) or not at all.
+// Without a display a window run never fails: it falls back to headless
+// offscreen drawing, with one line on stderr.
+//
+//   engine::ApplicationOptions o;
+//   o.headless = true;
+//   o.screenshots = true;
+//   engine::Application app(o);
+//   ... build the scene ...
+//   app.Run(600);                    // or app.RunUntil([&] { return done; });
+//   app.SaveScreenshot("shot.png");  // the last frame, 1280x720 PNG
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class Raster;
+class RenderBackend;
+
+enum class DrawBackend { Auto, Null, Offscreen, Window };
+const char* DrawBackendName(DrawBackend b);
+
+struct ApplicationOptions {
+  // No window, fixed 1/60 s frames.
+  bool headless = false;
+  // Auto: a window unless headless; headless draws offscreen when screenshots
+  // is set, else not at all (null).
+  DrawBackend backend = DrawBackend::Auto;
+  bool screenshots = false;
+  std::string title = "Glassfall";
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
+class Application {
+ public:
+  explicit Application(ApplicationOptions options = {});
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The running application (the one made last and not yet destroyed), or null.
+  static Application* Current();
+
+  Engine& engine() { return *_engine; }
+  // The backend in use (after any fallback) and whether frames are fixed 1/60 s.
+  DrawBackend backend() const { return _backend; }
+  bool headless() const { return _headless; }
+  const ApplicationOptions& options() const { return _options; }
+
+  // Runs frames until `frames` have run or Quit is called; returns the frames run.
+  int Run(int frames);
+  // Runs until done() is true (asked after each frame), Quit, or maxFrames (< 0: no limit).
+  int RunUntil(const std::function<bool()>& done, int maxFrames = -1);
+  // One frame (window events first, in a window).
+  void Step();
+  // Ends Run/RunUntil after the current frame.
+  void Quit() { _quit = true; }
+  bool quitRequested() const { return _quit; }
+  // What closing the window does; by default Quit().
+  void SetQuitCallback(std::function<void()> fn) { _onQuit = std::move(fn); }
+  int framesRun() const { return _frames; }
+
+  // The last frame as 1280x720 pixels (drawn again offscreen when the backend
+  // keeps no pixels: the picture is that of the scene as it stands).
+  std::shared_ptr<Raster> CaptureFrame();
+  // Writes the last frame as a 1280x720 PNG; false, with the reason in error, when it cannot.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+
+  // Full screen on and off (window only).
+  void ToggleFullscreen();
+
+ private:
+  void OpenBackend();
+  void PumpEvents();
+  ApplicationOptions _options;
+  std::unique_ptr<Engine> _engine;
+  std::unique_ptr<RenderBackend> _renderBackend;
+  DrawBackend _backend = DrawBackend::Null;
+  bool _headless = true;
+  bool _videoStarted = false;
+  bool _quit = false;
+  int _frames = 0;
+  double _lastTime = -1;  // steady clock seconds of the last window frame
+  std::function<void()> _onQuit;
+  Application* _previous = nullptr;
+};
+
+// The scene as it stands, drawn into a fresh offscreen 1280x720 frame (no
+// time passes). Used for screenshots when no Application runs (tests, tools).
+std::shared_ptr<Raster> DrawSceneOffscreen();
+
+}  // namespace engine
