@@ -79,6 +79,13 @@ class InputSystem : public EngineExtension {
   bool ButtonUp(int b) const { return Valid(b) && Latched()._up[b]; }
   Vec2 pointerPosition() const { return Latched()._position; }
   int touchCount() const { return static_cast<int>(Latched()._touches.size()); }
+  // The index-th finger down, in the order they touched (reference pixels);
+  // the pointer's position when fewer fingers are down.
+  Vec2 touchPosition(int index) const {
+    const auto& touches = Latched()._touches;
+    return index >= 0 && static_cast<size_t>(index) < touches.size() ? touches[static_cast<size_t>(index)].position
+                                                                     : Latched()._position;
+  }
   float wheelDelta() const { return Latched()._wheel; }
   bool KeyDownThisFrame(KeyCode k) const { return Latched()._keyDown[Index(k)]; }
   bool KeyHeld(KeyCode k) const { return Latched()._keyHeld[Index(k)]; }
