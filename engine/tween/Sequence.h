@@ -7,7 +7,9 @@
 // A tween put into a sequence belongs to it: its delay becomes its offset in
 // the sequence, a forever-looping tween plays its loops once, and only Kill
 // still acts on it directly. Items are laid out when added; a sequence inside
-// another one takes no more items.
+// another one takes no more items. Loops restart or yoyo; an incremental loop
+// type plays as restart (each tween inside knows its own change, the sequence
+// does not).
 #pragma once
 
 #include <functional>

@@ -176,6 +176,16 @@ TEST_F(SequenceTest, RestartLoopsReplayFromTheStart) {
   EXPECT_EQ(log, (std::vector<std::string>{"start", "end", "start", "end", "start", "end"}));
 }
 
+TEST_F(SequenceTest, IncrementalLoopsOfASequencePlayAsRestart) {
+  Transform* t = Make();
+  Sequence s = Sequence::Create();
+  s.Append(LinearX(t, 2, 1)).SetLoops(2, LoopType::Incremental);
+  Step(1.5);
+  EXPECT_NEAR(t->localPosition.x, 1, 1e-4);
+  Step(0.5);
+  EXPECT_EQ(t->localPosition.x, 2);
+}
+
 TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
   Transform* t = Make();
   Sequence s = Sequence::Create();
