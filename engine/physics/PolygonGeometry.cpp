@@ -41,6 +41,27 @@ int CornerCount(const std::vector<int>& poly, const Polygon& v) {
       ++count;
   return count;
 }
+// Whether two edges that share no vertex cross or touch.
+bool SegmentsMeet(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+  float d1 = Cross3(c, d, a), d2 = Cross3(c, d, b), d3 = Cross3(a, b, c), d4 = Cross3(a, b, d);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+  auto onSegment = [](Vec2 p, Vec2 q, Vec2 r) {  // r on pq, given collinear
+    return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+           r.y <= std::max(p.y, q.y);
+  };
+  return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
+         (d4 == 0 && onSegment(a, b, d));
+}
+
+bool SelfCrossing(const Polygon& v) {
+  size_t n = v.size();
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
+      if (SegmentsMeet(v[i], v[(i + 1) % n], v[j], v[(j + 1) % n])) return true;
+    }
+  return false;
+}
 }  // namespace
 
 float SignedArea(const Polygon& p) {
@@ -148,6 +169,7 @@ bool DecomposeConvex(const Polygon& input, int maxVertices, std::vector<Polygon>
     out.push_back(v);
     return true;
   }
+  bool crossing = SelfCrossing(v);
   // Ear clipping into triangles (indices into v).
   std::vector<std::vector<int>> pieces;
   std::vector<int> ring(v.size());
@@ -219,7 +241,7 @@ bool DecomposeConvex(const Polygon& input, int maxVertices, std::vector<Polygon>
     }
     if (poly.size() >= 3) out.push_back(std::move(poly));
   }
-  return ok;
+  return ok && !crossing;
 }
 
 Polygon ClipHalfPlane(const Polygon& convex, Vec2 normal, float limit) {
