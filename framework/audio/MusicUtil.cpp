@@ -50,8 +50,7 @@ void BasicMusicUtil<Tag>::LoadSettings() {
       MusicInfo = *info;
       return;
     }
-    engine::Log::Warning(std::string("audio: the sound settings under \"") + MusicKey +
-                         "\" are not readable; using the defaults");
+    engine::Log::Warning("audio: the stored sound settings are not readable; using the defaults");
   }
   MusicInfo = LocalMusicInfo{};
   SaveSettings();
