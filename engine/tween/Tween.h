@@ -26,7 +26,10 @@
 
 namespace engine {
 
+class CanvasGroup;
+class Graphic;
 class Object;
+class RectTransform;
 class Transform;
 
 class Tween : public TweenControl<Tween> {
@@ -93,6 +96,16 @@ class Tween : public TweenControl<Tween> {
   static Tween Shake(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, float duration,
                      Vec3 strength, int vibrato = 10, float randomness = 90, bool fadeOut = true,
                      const Object* target = nullptr);
+
+  // ---- UI elements
+  // The alpha of a Graphic's colour (Image, Text) or of a CanvasGroup.
+  static Tween Fade(Graphic* g, float alpha, float duration);
+  static Tween Fade(CanvasGroup* group, float alpha, float duration);
+  static Tween ColorTo(Graphic* g, Color end, float duration);
+  // The anchored position of a RectTransform (reference-view pixels, y up).
+  static Tween AnchorPos(RectTransform* r, Vec2 end, float duration);
+  static Tween AnchorPosX(RectTransform* r, float x, float duration);
+  static Tween AnchorPosY(RectTransform* r, float y, float duration);
 
   // ---- all tweens of the current engine
   // Kills the tweens whose target (or SetLink) is obj, and for a GameObject
