@@ -1,0 +1,208 @@
+// glassfall-solver: finds and stores a winning sequence of pulls for levels.
+//   glassfall-solver [W | W:L ...] [--jobs N] [--keep] [--no-robust] [--verbose]
+// Levels solve independently, each in its own process (--jobs at a time);
+// each prints one line when done, and the run ends with a summary.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <map>
+
+#include "engine/resources/Resources.h"
+#include "game/session/Game_Info.h"
+#include "tools/levelgen/LevelCheck.h"
+#include "tools/solver/Search.h"
+#include "tools/solver/Solution.h"
+
+namespace {
+
+struct Pick {
+  int world = 0, level = 0;
+  std::string path;
+  int par = 0;
+};
+
+bool ParsePicks(const std::vector<std::string>& args, std::vector<Pick>& out) {
+  auto pars = Game_Info::DefaultTargetBottles();
+  const auto& counts = Game_Info::DesignedLevels();
+  auto add = [&](int w, int l) {
+    out.push_back({w, l, "Prefabs/Level" + std::to_string(w) + "/level_" + std::to_string(l),
+                   pars[static_cast<size_t>(w - 1)][static_cast<size_t>(l - 1)]});
+  };
+  if (args.empty()) {
+    for (int w = 1; w <= static_cast<int>(counts.size()); ++w)
+      for (int l = 1; l <= counts[static_cast<size_t>(w - 1)]; ++l) add(w, l);
+    return true;
+  }
+  for (const std::string& a : args) {
+    int w = 0, l = 0, l2 = 0;
+    char c = 0, dash = 0;
+    std::istringstream in(a);
+    in >> w;
+    if (w < 1 || w > static_cast<int>(counts.size())) return false;
+    int n = counts[static_cast<size_t>(w - 1)];
+    if (!(in >> c)) {
+      for (int i = 1; i <= n; ++i) add(w, i);
+      continue;
+    }
+    if (c != ':' || !(in >> l) || l < 1 || l > n) return false;
+    if (in >> dash) {
+      if (dash != '-' || !(in >> l2) || l2 < l || l2 > n) return false;
+    } else {
+      l2 = l;
+    }
+    for (int i = l; i <= l2; ++i) add(w, i);
+  }
+  return true;
+}
+
+// Solves one level; returns the line to print.
+std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, bool verbose, bool& ok) {
+  auto start = std::chrono::steady_clock::now();
+  std::ostringstream line;
+  line << pick.world << ":" << pick.level << " (par " << pick.par << ") ";
+  ok = false;
+  try {
+    solver::LevelModel model(pick.path, pick.par);
+    // A level must stand still until the first shot.
+    solver::PlayResult idle = model.Play({}, {}, 180);
+    float drift = 0;
+    for (size_t i = 0; i < idle.positions.size(); ++i)
+      drift = std::max(drift, engine::Vec2::Distance(idle.positions[i], idle.starts[i]));
+    if (idle.fallen > 0 || drift > 0.1f || idle.lost) {
+      char t[160];
+      std::snprintf(t, sizeof t, "UNSTABLE: without a shot %d targets fall and one moves %.2f in 3 s%s", idle.fallen,
+                    drift, idle.lost ? (", lost: " + idle.lossReason).c_str() : "");
+      line << t;
+      return line.str();
+    }
+    solver::ModelPlayer player(model);
+    auto progress = [&](const std::string& s) {
+      if (verbose) std::fprintf(stderr, "%d:%d %s\n", pick.world, pick.level, s.c_str());
+    };
+    solver::Solution s = solver::Solve(player, options, progress);
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!s.won) {
+      line << "UNSOLVED after " << player.plays << " plays";
+    } else {
+      solver::StoredSolution st;
+      st.level = pick.path;
+      st.par = pick.par;
+      st.shots = s.shots;
+      st.stars = s.result.stars;
+      st.robust = s.robust;
+      st.nudgesTried = s.nudgesTried;
+      st.nudgesWon = s.nudgesWon;
+      st.provenBy = "model";
+      solver::WriteSolution(solver::SolutionFile(engine::Resources::Root(), pick.path), st);
+      line << "won in " << s.shots.size() << " shots, " << st.stars << " stars, "
+           << (s.robust ? "robust" : "FRAGILE") << " (" << s.nudgesWon << "/" << s.nudgesTried << " nudges)";
+      ok = st.stars == 3 && s.robust;
+    }
+    char t[64];
+    std::snprintf(t, sizeof t, " [%d plays, %.1f s]", player.plays, secs);
+    line << t;
+  } catch (const std::exception& e) {
+    line << "ERROR " << e.what();
+  }
+  return line.str();
+}
+
+// Plays a level's stored solution and every nudge of it, one line each.
+int Explain(const Pick& pick) {
+  solver::StoredSolution st;
+  std::string error;
+  if (!solver::ReadSolution(solver::SolutionFile(engine::Resources::Root(), pick.path), st, error)) {
+    std::printf("%d:%d: %s\n", pick.world, pick.level, error.c_str());
+    return 1;
+  }
+  solver::LevelModel model(pick.path, pick.par);
+  auto show = [&](const std::string& what, const std::vector<solver::Shot>& shots) {
+    solver::PlayResult r = model.Play(shots);
+    std::printf("%d:%d %-22s %s fired %d, fallen %d/%d", pick.world, pick.level, what.c_str(),
+                r.won ? "WON " : r.lost ? ("LOST(" + r.lossReason + ")").c_str() : "open", r.shotsFired, r.fallen,
+                r.targets);
+    std::printf("  per shot:");
+    for (int f : r.fallenAfter) std::printf(" %d", f);
+    std::printf("  standing:");
+    for (size_t i = 0; i < r.standing.size(); ++i)
+      if (r.standing[i]) std::printf(" (%.2f, %.2f)", r.positions[i].x, r.positions[i].y);
+    std::printf("\n");
+  };
+  show("as stored", st.shots);
+  for (size_t i = 0; i < st.shots.size(); ++i)
+    for (int k = 0; k < 8; ++k) {
+      show("shot " + std::to_string(i + 1) + " nudged " + std::to_string(k * 45), solver::Nudged(st.shots, i, k, 0.05f));
+    }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Glassfall level solver: finds winning pulls for levels and stores them beside the levels"};
+  std::vector<std::string> args;
+  int jobs = 1;
+  bool noRobust = false, verbose = false;
+  std::string content = engine::Resources::Root();
+  app.add_option("levels", args, "W (a world), W:L or W:L-M; every level by default");
+  app.add_option("--jobs,-j", jobs, "Levels solved at a time, each in its own process");
+  app.add_option("--content", content, "The content root");
+  app.add_flag("--no-robust", noRobust, "Keep the first win without checking nudged pulls");
+  app.add_flag("--verbose", verbose, "Print the search's progress on stderr");
+  bool explain = false;
+  app.add_flag("--explain", explain, "Replay the stored solutions and their nudges instead of solving");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+  engine::Resources::SetRoot(content);
+  std::vector<Pick> picks;
+  if (!ParsePicks(args, picks)) {
+    std::cerr << "glassfall-solver: levels are W, W:L or W:L-M within the designed levels\n";
+    return 2;
+  }
+  if (explain) {
+    int bad = 0;
+    for (const Pick& p : picks) bad += Explain(p);
+    return bad ? 1 : 0;
+  }
+  solver::SearchOptions options;
+  options.robust = !noRobust;
+
+  std::map<pid_t, size_t> running;
+  int good = 0, done = 0;
+  size_t next = 0;
+  std::fflush(stdout);
+  while (next < picks.size() || !running.empty()) {
+    while (next < picks.size() && static_cast<int>(running.size()) < std::max(1, jobs)) {
+      pid_t pid = fork();
+      if (pid == 0) {
+        bool ok = false;
+        std::string line = SolveOne(picks[next], options, verbose, ok);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        _exit(ok ? 0 : 1);
+      }
+      if (pid < 0) {
+        std::perror("fork");
+        return 2;
+      }
+      running[pid] = next++;
+    }
+    int status = 0;
+    pid_t pid = wait(&status);
+    if (pid <= 0) break;
+    running.erase(pid);
+    ++done;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++good;
+  }
+  std::printf("%d levels, %d won within par by robust pulls\n", done, good);
+  return good == done ? 0 : 1;
+}
