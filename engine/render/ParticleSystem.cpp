@@ -53,19 +53,20 @@ void ParticleSystem::Stop(bool clear) {
   if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { _particles.clear(); }
+void ParticleSystem::Clear() {
+  _particles.clear();
+  _unplaced = 0;
+}
 
 void ParticleSystem::Emit(int n) {
-  Vec2 origin = worldSpace ? transform()->position().xy() : Vec2{};
-  float baseRot = worldSpace ? transform()->rotation() : 0;
   for (int i = 0; i < n && static_cast<int>(_particles.size()) < maxParticles; ++i) {
     Particle p;
-    float a = (direction + baseRot + _random.Range(-spreadAngle / 2, spreadAngle / 2)) * kDeg2Rad;
+    float a = (direction + _random.Range(-spreadAngle / 2, spreadAngle / 2)) * kDeg2Rad;
     float speed = _random.Range(startSpeed.x, startSpeed.y);
     Vec2 dir{std::cos(a), std::sin(a)};
     float r = shapeRadius > 0 ? shapeRadius * std::sqrt(static_cast<float>(_random.NextDouble())) : 0;
     float b = _random.Range(0.0f, 2 * kPi);
-    p.position = origin + Vec2{std::cos(b) * r, std::sin(b) * r};
+    p.position = Vec2{std::cos(b) * r, std::sin(b) * r};  // from the emitter, placed at the next step
     p.velocity = dir * speed;
     p.rotation = _random.Range(startRotation.x, startRotation.y);
     p.spin = _random.Range(angularVelocity.x, angularVelocity.y);
@@ -73,10 +74,27 @@ void ParticleSystem::Emit(int n) {
     p.lifetime = std::max(_random.Range(startLifetime.x, startLifetime.y), 1e-3f);
     p.age = 0;
     _particles.push_back(p);
+    ++_unplaced;
   }
 }
 
+void ParticleSystem::PlaceNew() {
+  if (_unplaced == 0) return;
+  _unplaced = std::min(_unplaced, _particles.size());
+  if (worldSpace) {
+    Vec2 origin = transform()->position().xy();
+    float rot = transform()->rotation() * kDeg2Rad, c = std::cos(rot), s = std::sin(rot);
+    for (size_t i = _particles.size() - _unplaced; i < _particles.size(); ++i) {
+      Particle& p = _particles[i];
+      p.position = origin + Vec2{c * p.position.x - s * p.position.y, s * p.position.x + c * p.position.y};
+      p.velocity = {c * p.velocity.x - s * p.velocity.y, s * p.velocity.x + c * p.velocity.y};
+    }
+  }
+  _unplaced = 0;
+}
+
 void ParticleSystem::Simulate(float gameDt) {
+  PlaceNew();
   float dt = useUnscaledTime ? Time::unscaledDeltaTime : gameDt;
   if (dt <= 0) return;
   float keep = drag > 0 ? std::max(0.0f, 1 - drag * dt) : 1;
@@ -101,12 +119,14 @@ void ParticleSystem::Simulate(float gameDt) {
       _elapsed = std::fmod(_elapsed, duration);
       Emit(burstCount);
     }
+    PlaceNew();
     if (!loop && _elapsed >= duration && _particles.empty()) _playing = false;
   }
 }
 
 void ParticleSystem::Draw(DrawContext& ctx) const {
-  if (!ctx.list || _particles.empty()) return;
+  // Particles not yet placed (emitted after this frame's step) show from the next frame.
+  if (!ctx.list || _particles.size() <= _unplaced) return;
   const Sprite& s = sprite ? *sprite : *SoftDot();
   Affine2 m = worldSpace ? ctx.worldToView : ctx.worldToView * transform()->WorldMatrix();
   float pixelsPerUnit = m.ApplyVector({1, 0}).Magnitude();
@@ -115,7 +135,8 @@ void ParticleSystem::Draw(DrawContext& ctx) const {
   auto raster = ctx.SpriteRaster(s, largest * pixelsPerUnit * std::max(1.0f, endSizeMultiplier),
                                  largest * pixelsPerUnit * std::max(1.0f, endSizeMultiplier));
   float aspect = s.height() > 0 ? s.width() / s.height() : 1;
-  for (const Particle& p : _particles) {
+  for (size_t i = 0; i + _unplaced < _particles.size(); ++i) {
+    const Particle& p = _particles[i];
     float t = Mathf::Clamp01(p.age / p.lifetime);
     Color c = Color::Lerp(startColor, endColor, t) * color;
     c.a *= ctx.alpha;

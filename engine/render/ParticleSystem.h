@@ -78,7 +78,11 @@ class ParticleSystem : public Renderer {
   void OnEnable() override;
 
  private:
+  void PlaceNew();
   std::vector<Particle> _particles;
+  // Particles emitted since the last step, placed at the emitter as it stands
+  // at that step (after this frame's movement and layout).
+  size_t _unplaced = 0;
   bool _playing = false;
   float _elapsed = 0;
   float _emitDebt = 0;

@@ -134,7 +134,7 @@ Affine2 RenderWorld::ViewOf(const Camera* camera) {
   return {ppu, 0, 0, -ppu, Camera::kViewWidth / 2 - p.x * ppu, Camera::kViewHeight / 2 + p.y * ppu};
 }
 
-void RenderWorld::BuildDrawList(DrawList& out, float rasterScale) {
+void RenderWorld::BuildDrawList(DrawList& out, float rasterScale, bool layout) {
   out.Clear();
   Camera* camera = Camera::main();
   out.clearColor = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
@@ -145,7 +145,7 @@ void RenderWorld::BuildDrawList(DrawList& out, float rasterScale) {
     ctx.worldToView = ViewOf(camera);
     for (Renderer* r : SortedRenderers()) r->Draw(ctx);
   }
-  LayoutOverlays();
+  if (layout) LayoutOverlays();
   for (OverlayLayer* o : SortedOverlays()) {
     DrawContext octx;
     octx.list = &out;
@@ -155,15 +155,15 @@ void RenderWorld::BuildDrawList(DrawList& out, float rasterScale) {
 }
 
 void RenderWorld::Frame() {
+  // Layout first: effects started this frame on a page emit from where the page put them.
+  LayoutOverlays();
   float dt = Time::deltaTime;
   auto simulated = _simulated;
   for (Renderer* r : simulated)
     if (std::find(_simulated.begin(), _simulated.end(), r) != _simulated.end()) r->Simulate(dt);
   if (_backend && _backend->draws()) {
-    BuildDrawList(_list, _backend->rasterScale());
+    BuildDrawList(_list, _backend->rasterScale(), false);
     _backend->Render(_list);
-  } else {
-    LayoutOverlays();
   }
 }
 

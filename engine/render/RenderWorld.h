@@ -60,12 +60,13 @@ class RenderWorld : public EngineExtension {
   std::vector<Renderer*> SortedRenderers() const;
   // The world-to-reference-pixels mapping of a camera.
   static Affine2 ViewOf(const Camera* camera);
-  // The DrawList of the scene as it stands (no time passes).
-  void BuildDrawList(DrawList& out, float rasterScale);
+  // The DrawList of the scene as it stands (no time passes); layout false
+  // when the overlays were just laid out.
+  void BuildDrawList(DrawList& out, float rasterScale, bool layout = true);
   // The list built by the last drawn frame.
   const DrawList& lastDrawList() const { return _list; }
 
-  // The frame's work (the engine's Render phase): simulate, lay out, draw.
+  // The frame's work (the engine's Render phase): lay out, simulate, draw.
   void Frame();
 
  private:

@@ -170,6 +170,28 @@ TEST(ApplicationTest, AWindowLetterboxesAndItsFrameReadsBackAt1280x720) {
     engine::Vec2 r = window->WindowToReference({840, 412});
     EXPECT_NEAR(r.x, 840, 1e-3);
     EXPECT_NEAR(r.y, 260, 1e-3);
+    // Closing the window asks the game (the callback saves, then quits).
+    int asked = 0;
+    app.SetQuitCallback([&] {
+      ++asked;
+      app.Quit();
+    });
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(app.Run(100), 1);
+    EXPECT_EQ(asked, 1);
+    // A press in the window reaches the input system through the letterbox.
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 840;
+    down.button.y = 412;
+    SDL_PushEvent(&down);
+    app.Run(1);
+    EXPECT_TRUE(engine::InputSystem::Get().ButtonHeld(0));
+    EXPECT_NEAR(engine::InputSystem::Get().pointerPosition().x, 840, 1);
+    EXPECT_NEAR(engine::InputSystem::Get().pointerPosition().y, 260, 1);
   }
   if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   else unsetenv("SDL_VIDEODRIVER");
