@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Serialization.h"
+#include "framework/core/SessionLog.h"
 
 namespace KQ {
 
@@ -42,6 +43,8 @@ ViewPage* ViewMgr::Page(const std::string& name, bool& created) {
   created = true;
   return page;
 }
+
+void ViewMgr::ReportShown(const std::string& name) { SessionLog::Emit("page " + name); }
 
 void ViewMgr::Reset() {
   AllView().clear();

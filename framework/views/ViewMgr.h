@@ -29,7 +29,9 @@ class ViewMgr : public engine::Behaviour {
   static T* ShowViewPage() {
     bool created = false;
     T* page = static_cast<T*>(Page(PoolMgr::ClassName<T>(), created));
+    bool wasShown = page->gameObject()->activeInHierarchy();
     page->Show();
+    if (!wasShown && page->gameObject()->activeInHierarchy()) ReportShown(PoolMgr::ClassName<T>());
     return page;
   }
   // Hides the page if it exists; never creates it.
@@ -52,6 +54,8 @@ class ViewMgr : public engine::Behaviour {
   }
 
   static ViewPage* Existing(const std::string& name);
+  // Reports "page CLASS" on the session log.
+  static void ReportShown(const std::string& name);
   static ViewPage* Page(const std::string& name, bool& created);
   // Forgets every page (a new engine, tests).
   static void Reset();

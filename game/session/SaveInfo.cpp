@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "game/session/SessionLog.h"
+#include "framework/core/SessionLog.h"
 
 void SaveInfo::Load() {
   _unreadable.clear();

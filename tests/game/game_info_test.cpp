@@ -2,7 +2,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/session/Game_Info.h"
-#include "game/session/SessionLog.h"
+#include "framework/core/SessionLog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/session/SessionLog.h"
+#include "framework/core/SessionLog.h"
 
 namespace {
 std::function<void(const std::string&)>& Sink() {

@@ -1,0 +1,95 @@
+#include "app/Autoplay.h"
+
+#include <cstdio>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Script.h"
+#include "framework/views/ViewMgr.h"
+#include "game/level/TY_Level.h"
+#include "game/session/Game_Mgr.h"
+#include "game/slingshot/LevelSolution.h"
+#include "game/slingshot/TY_SlingShot.h"
+#include "screens/home/TY_StartPanel.h"
+
+namespace {
+
+// After the last pull: the last ball's turn (7 s at most) and a margin.
+constexpr int kSettleFrames = 10 * 60;
+constexpr int kLevelFrames = 10 * 60 * 60;
+
+bool AttemptOver(Game_Mgr* mgr) { return mgr->IsWin || mgr->IsFail; }
+
+struct LevelResult {
+  bool won = false;
+  int stars = 0;
+  int shots = 0;
+};
+
+LevelResult PlayLevel(engine::Application& app, Game_Mgr* mgr, const LevelSolution* solution) {
+  app.Step();  // the level assembles and loads its first ball
+  TY_SlingShot* sling = mgr->Level() ? mgr->Level()->SlingShot.Get() : nullptr;
+  int shotsAtStart = sling ? sling->GetCount() : 0;
+  auto& runner = engine::InputSystem::Get().scripts();
+  if (solution) {
+    runner.Start(engine::Script::Parse(solution->ToScript(), LevelSolution::PathOf(solution->world, solution->level)));
+    app.RunUntil([&] { return runner.finished() || runner.failed() || AttemptOver(mgr); }, kLevelFrames);
+    if (runner.failed()) engine::Log::Warning(runner.error());
+    runner.Stop();
+  }
+  app.RunUntil([&] { return AttemptOver(mgr); }, kSettleFrames);
+  LevelResult r;
+  r.won = mgr->IsWin;
+  r.stars = r.won ? mgr->Star : 0;
+  sling = mgr->Level() ? mgr->Level()->SlingShot.Get() : nullptr;
+  r.shots = sling ? shotsAtStart - sling->GetCount() : 0;
+  return r;
+}
+
+}  // namespace
+
+std::optional<AutoplayRange> ParseAutoplayRange(const std::string& text) {
+  AutoplayRange r;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%d:%d-%d%n", &r.world, &r.from, &r.to, &used) != 3 ||
+      used != static_cast<int>(text.size()))
+    return std::nullopt;
+  if (r.world < 1 || r.world > 5 || r.from < 1 || r.to < r.from) return std::nullopt;
+  return r;
+}
+
+bool ScriptTakesScreenshots(const engine::Script& script) {
+  for (const auto& line : script.lines())
+    if (line.command == "screenshot") return true;
+  return false;
+}
+
+bool RunAutoplay(engine::Application& app, const AutoplayRange& range, std::ostream& out) {
+  Game_Mgr* mgr = Game_Mgr::Instance();
+  int designed = mgr->MaxLevel[static_cast<size_t>(range.world - 1)];
+  int won = 0, lost = 0;
+  KQ::ViewMgr::HideViewPage<TY_StartPanel>();
+  for (int level = range.from; level <= std::min(range.to, designed); ++level) {
+    std::optional<LevelSolution> solution = LevelSolution::Load(range.world, level);
+    if (!solution) engine::Log::Warning("level " + std::to_string(range.world) + ":" + std::to_string(level) +
+                                        " has no stored solution");
+    if (level == range.from || mgr->GetLevelIndex() != level - 1 || !mgr->Level())
+      mgr->StartGame(range.world - 1, level);
+    else
+      mgr->NextLevel();
+    LevelResult r = PlayLevel(app, mgr, solution ? &*solution : nullptr);
+    std::string head = std::to_string(range.world) + ":" + std::to_string(level);
+    std::string coins = " coins=" + std::to_string(mgr->Info->Coin);
+    if (r.won) {
+      out << head << " won stars=" << r.stars << " shots=" << r.shots << coins << "\n";
+      won++;
+    } else {
+      out << head << " lost shots=" << r.shots << coins << "\n";
+      lost++;
+    }
+    out.flush();
+  }
+  out << won << " won, " << lost << " lost\n";
+  return lost == 0;
+}

@@ -1,0 +1,27 @@
+// Autoplay: plays designed levels of a world with their stored solutions
+// through the full session (the win rule, the record saved), one summary line
+// a level.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace engine {
+class Application;
+class Script;
+}
+
+struct AutoplayRange {
+  int world = 1;  // shown numbers
+  int from = 1;
+  int to = 1;
+};
+
+// "W:FROM-TO", or none when malformed.
+std::optional<AutoplayRange> ParseAutoplayRange(const std::string& text);
+// Prints "W:L won stars=S shots=K coins=C" or "W:L lost shots=K coins=C" per
+// level and a last line "N won, M lost"; true when every level was won.
+bool RunAutoplay(engine::Application& app, const AutoplayRange& range, std::ostream& out);
+// Whether a script writes screenshots (so the run must draw).
+bool ScriptTakesScreenshots(const engine::Script& script);

@@ -1,0 +1,167 @@
+#include "app/GameRun.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "app/Autoplay.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Serialization.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Script.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SceneManager.h"
+#include "framework/core/SessionLog.h"
+#include "framework/views/ViewMgr.h"
+#include "game/session/Game_Mgr.h"
+#include "screens/home/TY_StartPanel.h"
+#include "sdk/analytics/LocalAnalyticsStart.h"
+#include "services/locale/DeviceLocale.h"
+
+namespace {
+
+constexpr int kMaxGameFrames = 10 * 60 * 60;  // ten minutes of game time
+
+struct Problem : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+bool ParseLevel(const std::string& text, int& world, int& level) {
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%d:%d%n", &world, &level, &used) != 2 || used != static_cast<int>(text.size()))
+    return false;
+  return world >= 1 && world <= 5 && level >= 1;
+}
+
+// What ends a run, and what the run saw on the session log.
+struct RunWatch {
+  bool resultPageShown = false;
+  bool verbose = false;
+  void Line(const std::string& line) {
+    if (verbose) {
+      std::fputs(line.c_str(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+    }
+    if (line == "page TY_WinPanel" || line == "page TY_FailPanel") resultPageShown = true;
+  }
+};
+
+std::string DataFolder(const GameOptions& o) {
+  if (!o.dataDir.empty()) return o.dataDir;
+  if (!o.autoplay.empty()) return engine::DataDir::MakeTemporary();
+  return engine::DataDir::Default();
+}
+
+// The player's pick of a level: the home page goes, the level starts.
+void StartLevel(int world, int level) {
+  KQ::ViewMgr::HideViewPage<TY_StartPanel>();
+  Game_Mgr::Instance()->StartGame(world - 1, level);
+}
+
+int Run(const GameOptions& o) {
+  int world = 0, level = 0;
+  if (!o.level.empty() && !ParseLevel(o.level, world, level))
+    throw Problem("--level: expected W:L with W from 1 to 5 and L from 1, got \"" + o.level + "\"");
+  std::optional<AutoplayRange> autoplay;
+  if (!o.autoplay.empty()) {
+    autoplay = ParseAutoplayRange(o.autoplay);
+    if (!autoplay) throw Problem("--autoplay: expected W:FROM-TO with W from 1 to 5 and 1 <= FROM <= TO, got \"" + o.autoplay + "\"");
+  }
+  if (!o.content.empty()) engine::Resources::SetRoot(o.content);
+  std::optional<engine::Script> script;
+  if (!o.script.empty()) script = engine::Script::Load(o.script);  // checked before anything runs
+
+  engine::Random::Seed(o.seedGiven ? o.seed : (o.headless ? 1 : static_cast<uint64_t>(
+                                                                     engine::Clock::UnixSeconds(engine::Clock::Now()))));
+  if (!o.region.empty()) services::DeviceLocale::SetRegionOverride(o.region);
+  std::string data = DataFolder(o);
+  engine::Prefs::OpenFile(engine::DataDir::PrefsFile(data));
+
+  engine::ApplicationOptions ao;
+  ao.headless = o.headless;
+  ao.screenshots = !o.screenshot.empty() || (script && ScriptTakesScreenshots(*script));
+  engine::Application app(ao);
+  if (!app.headless()) engine::AudioSystem::Choose(engine::AudioBackendKind::Mixer);
+  app.SetQuitCallback([&app] {
+    if (Game_Mgr::exists() && Game_Mgr::Instance()->Info) Game_Mgr::Instance()->Info->Save();
+    engine::Prefs::Save();
+    app.Quit();
+  });
+
+  RunWatch watch;
+  watch.verbose = o.verbose;
+  SessionLog::SetSink([&watch](const std::string& line) { watch.Line(line); });
+  Velmaro::Analytics::StartLocalAnalytics(data);
+  engine::SceneManager::LoadSceneNow("Game");
+  app.Step();  // the scene starts: the session manager shows the home page
+
+  int status = 0;
+  if (autoplay) {
+    status = RunAutoplay(app, *autoplay, std::cout) ? 0 : 1;
+  } else {
+    if (level) StartLevel(world, level);
+    if (script) engine::InputSystem::Get().scripts().Start(std::move(*script));
+    bool scripted = !o.script.empty();
+    auto done = [&] {
+      if (o.frames >= 0 && app.framesRun() >= o.frames) return true;
+      auto& runner = engine::InputSystem::Get().scripts();
+      if (scripted && (runner.finished() || runner.failed())) return true;
+      return level && o.frames < 0 && !scripted && watch.resultPageShown;
+    };
+    bool endless = o.frames < 0 && !scripted && !level;
+    if (endless && app.headless()) {
+      app.Step();  // a headless run with nothing to wait for: the first frames, drawn
+    } else {
+      app.RunUntil(done, endless ? -1 : (o.frames >= 0 ? -1 : kMaxGameFrames));
+    }
+    auto& runner = engine::InputSystem::Get().scripts();
+    if (runner.failed()) throw Problem(runner.error());
+  }
+  if (!o.screenshot.empty()) {
+    std::string error;
+    if (!app.SaveScreenshot(o.screenshot, &error)) throw Problem("--screenshot: " + error);
+  }
+  if (Game_Mgr::exists() && Game_Mgr::Instance()->Info) Game_Mgr::Instance()->Info->Save();
+  engine::Prefs::Save();
+  SessionLog::SetSink(nullptr);
+  return status;
+}
+
+}  // namespace
+
+void GameOptions::AddTo(CLI::App& app) {
+  app.add_flag("--headless", headless, "Run without a window: fixed 1/60 s frames, simulated sound");
+  app.add_option("--data-dir", dataDir, "Folder of the preferences store and event files "
+                                        "(default: $XDG_DATA_HOME/glassfall; autoplay: a fresh temporary folder)");
+  app.add_option("--level", level, "Start world W level L (shown numbers, from 1), as a player's pick does")
+      ->type_name("W:L");
+  app.add_option("--frames", frames, "Run N frames from the start of the scene, then stop")->type_name("N");
+  app.add_option("--script", script, "Play a script of input commands (see DESIGN.md, Scripts)")->type_name("FILE");
+  app.add_option("--screenshot", screenshot, "Write the last frame as a 1280x720 PNG")->type_name("FILE");
+  app.add_option("--autoplay", autoplay, "Play levels FROM to TO of world W with their stored solutions")
+      ->type_name("W:FROM-TO");
+  app.add_option("--region", region, "The device region for the first language choice (e.g. BR, jp)");
+  app.add_option("--content", content, "The content folder (default: the game's own)")->type_name("DIR");
+  app.add_flag("--verbose", verbose, "Print session events on stdout, one a line");
+  app.add_option("--seed", seed, "Seed of the game's random draws (default: fixed headless, the clock in a window)")
+      ->each([this](const std::string&) { seedGiven = true; });
+}
+
+int RunGame(const GameOptions& options) {
+  try {
+    return Run(options);
+  } catch (const engine::ContentError& e) {
+    std::fprintf(stderr, "glassfall: %s\n", e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "glassfall: %s\n", e.what());
+  }
+  return 2;
+}

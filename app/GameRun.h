@@ -1,0 +1,31 @@
+// The game run behind `glassfall`: its options and the run itself (window or
+// headless, a level, a script, autoplay, a screenshot).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+struct GameOptions {
+  bool headless = false;
+  std::string dataDir;
+  std::string level;      // "W:L"
+  int frames = -1;        // -1: not given
+  std::string script;
+  std::string screenshot;
+  std::string autoplay;   // "W:FROM-TO"
+  std::string region;
+  std::string content;
+  bool verbose = false;
+  uint64_t seed = 0;
+  bool seedGiven = false;
+
+  void AddTo(CLI::App& app);
+};
+
+// Runs the game as the options say; returns the exit status (DESIGN: 0 done,
+// 1 autoplay lost a level, 2 bad arguments, scripts or content).
+int RunGame(const GameOptions& options);
