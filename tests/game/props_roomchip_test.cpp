@@ -9,6 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/props/RoomChip.h"
 #include "tests/game/props_fixture.h"
 
@@ -28,14 +30,22 @@ class RoomChipTest : public propstest::PropsFixture {
       EXPECT_FALSE(chip->IsSole);
       KQ::PoolMgr::Register(chip);
     }
-    store = GameObject::Create("Store");
-    store->transform()->SetPosition({-2, -1, 0});
+    // Chips fly inside the store page, on the UI canvas (units: reference pixels).
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    store = GameObject::Create("Store", canvas->transform());
+    store->AddComponent<engine::RectTransform>()->sizeDelta = {1280, 720};
+    store->transform()->SetPosition({-200, -100, 0});
+    RunFrames(1);  // laid out on the canvas
+    origin = store->transform()->position();
   }
   GameObject* store = nullptr;
+  Vec3 origin;
 };
 
 TEST_F(RoomChipTest, EveryChipArrivesAtTheTargetAndIsBackInThePoolWithinTheFlightWindow) {
-  const Vec3 target{6, 4, 0};
+  const Vec3 target{origin.x + 600, origin.y + 400, 0};
   const float time = 1;
   std::vector<RoomChip*> chips;
   for (int i = 0; i < 15; ++i) {
@@ -57,8 +67,8 @@ TEST_F(RoomChipTest, EveryChipArrivesAtTheTargetAndIsBackInThePoolWithinTheFligh
       seen[i] = true;
       arrivals.push_back(chips[i]);
       Vec3 p = chips[i]->transform()->position();
-      EXPECT_NEAR(p.x, target.x, 1e-3) << "chip " << i;
-      EXPECT_NEAR(p.y, target.y, 1e-3) << "chip " << i;
+      EXPECT_NEAR(p.x, target.x, 1e-2) << "chip " << i;
+      EXPECT_NEAR(p.y, target.y, 1e-2) << "chip " << i;
     }
   }
   for (size_t i = 0; i < chips.size(); ++i) EXPECT_TRUE(seen[i]) << "chip " << i << " still flying";
@@ -68,9 +78,12 @@ TEST_F(RoomChipTest, EveryChipArrivesAtTheTargetAndIsBackInThePoolWithinTheFligh
   ASSERT_FALSE(arrivals.empty());
   EXPECT_EQ(again, arrivals.front());
   again->Move(target, time);
-  EXPECT_NEAR(again->transform()->position().x, -2, 1e-5);
-  EXPECT_NEAR(again->transform()->position().y, -1, 1e-5);
+  EXPECT_NEAR(again->transform()->position().x, origin.x, 1e-3);
+  EXPECT_NEAR(again->transform()->position().y, origin.y, 1e-3);
 }
+
+// The chip template's scatter, in reference pixels.
+constexpr float kRange = 180;
 
 // The chip's draws are, in order: its time, then the scatter's x and y.
 struct Draws {
@@ -89,10 +102,10 @@ TEST_F(RoomChipTest, ChipSwingsOutwardOnTheSideItsScatterEndedBeforeCurvingIn) {
   int left = 0, right = 0;
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     const float time = 1;
-    Draws d = PredictDraws(seed, time, 3);
+    Draws d = PredictDraws(seed, time, kRange);
     auto* chip = KQ::PoolMgr::GetPoolPre<RoomChip>(store->transform());
     engine::Random::Seed(seed);
-    chip->Move({0, 8, 0}, time);
+    chip->Move(origin + Vec3{0, 500, 0}, time);
     float minX = 1e9f, maxX = -1e9f;
     while (chip->IsFlying()) {
       RunFrames(1);
@@ -101,10 +114,10 @@ TEST_F(RoomChipTest, ChipSwingsOutwardOnTheSideItsScatterEndedBeforeCurvingIn) {
     }
     if (d.a > 0) {
       ++right;
-      EXPECT_NEAR(maxX, d.a + 3, 0.05f) << "seed " << seed;
+      EXPECT_NEAR(maxX, d.a + kRange, 1) << "seed " << seed;
     } else {
       ++left;
-      EXPECT_NEAR(minX, d.a - 3, 0.05f) << "seed " << seed;
+      EXPECT_NEAR(minX, d.a - kRange, 1) << "seed " << seed;
     }
   }
   EXPECT_GT(left, 0);
