@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/render/Letterbox.h"
 
 namespace engine {
 
@@ -268,6 +269,16 @@ void InputSystem::FeedSdlEvent(const SDL_Event& e, const ViewMapping& m) {
       return;
     default: return;
   }
+}
+
+void InputSystem::FeedSdlEvent(const SDL_Event& e, const Letterbox& letterbox) {
+  ViewMapping m;
+  m.scale = letterbox.scale;
+  m.offsetX = letterbox.offsetX;
+  m.offsetY = letterbox.offsetY;
+  m.windowWidth = letterbox.outputWidth;
+  m.windowHeight = letterbox.outputHeight;
+  FeedSdlEvent(e, m);
 }
 
 // ---- the read API -----------------------------------------------------------

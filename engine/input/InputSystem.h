@@ -17,6 +17,8 @@ union SDL_Event;
 
 namespace engine {
 
+struct Letterbox;
+
 // How window pixels map to the 1280x720 reference view: the view is scaled by
 // `scale` and placed at (offsetX, offsetY) in the window (letterboxing).
 struct ViewMapping {
@@ -69,6 +71,8 @@ class InputSystem : public EngineExtension {
   // that are not input are ignored; mouse events SDL makes from touches are
   // dropped (the touches themselves drive the pointer).
   void FeedSdlEvent(const SDL_Event& e, const ViewMapping& mapping);
+  // The same with the drawing side's letterbox of the window.
+  void FeedSdlEvent(const SDL_Event& e, const Letterbox& letterbox);
 
   // The script being played (one at a time); advanced at the start of each frame.
   ScriptRunner& scripts() { return _scripts; }

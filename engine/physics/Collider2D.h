@@ -1,7 +1,9 @@
 // Collider2D: the shape of an object for 2D physics, attached to the nearest
 // Rigidbody2D at or above its object, or to the static body of its scene.
 // World scale applies to the shape. Disabled, it takes no part in contacts,
-// events or queries.
+// events or queries. A collider of the static body that game code moves is
+// rebuilt at its new place (a jump that pushes nothing): level parts that
+// move and must push or carry what touches them want a kinematic Rigidbody2D.
 #pragma once
 
 #include <memory>

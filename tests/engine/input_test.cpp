@@ -77,6 +77,8 @@ TEST_F(InputTest, TheFirstTouchIsThePointerAndASecondTouchIsCounted) {
   in().TouchDown(8, {900, 300});
   in().TouchMove(7, {310, 305});
   RunFrames(1);
+  EXPECT_EQ(in().touchPosition(0), (Vec2{310, 305}));
+  EXPECT_EQ(in().touchPosition(1), (Vec2{900, 300}));
   in().TouchUp(8, {900, 300});
   RunFrames(1);
   in().TouchUp(7, {320, 310});

@@ -75,6 +75,44 @@ TEST_F(PhysicsBodyTest, ARotatingKinematicBladePushesABall) {
   EXPECT_LT(ball->transform()->position().x, 1.0f);
 }
 
+TEST_F(PhysicsBodyTest, ABladeWhoseTweenRestartsAtAFullTurnKeepsTurningTheSameWay) {
+  GameObject* blade = Box("Blade", {0, 0}, {3, 0.2f}, RigidbodyType2D::Kinematic);
+  auto* rb = blade->GetComponent<Rigidbody2D>();
+  RunFrames(1);
+  float lowest = 1e9f, highest = -1e9f;
+  for (int i = 1; i <= 180; ++i) {
+    // 360 degrees a second, restarting from 0 after each turn.
+    blade->transform()->localRotation = static_cast<float>((i * 6) % 360);
+    RunFrames(1);
+    if (i > 2) {
+      lowest = std::min(lowest, rb->angularVelocity());
+      highest = std::max(highest, rb->angularVelocity());
+    }
+  }
+  EXPECT_NEAR(lowest, 360, 1);
+  EXPECT_NEAR(highest, 360, 1);
+}
+
+TEST_F(PhysicsBodyTest, SwitchingOffAColliderDropsWhatSleepsOnIt) {
+  GameObject* shelf = Box("Shelf", {0, 0}, {2, 0.2f}, RigidbodyType2D::Static, false);
+  GameObject* crate = Box("Crate", {0, 0.36f}, {0.5f, 0.5f}, RigidbodyType2D::Dynamic);
+  RunSeconds(1.5);
+  ASSERT_FALSE(crate->GetComponent<Rigidbody2D>()->IsAwake());
+  shelf->GetComponent<BoxCollider2D>()->SetEnabled(false);
+  RunSeconds(0.5);
+  EXPECT_LT(crate->transform()->position().y, -0.5f);
+}
+
+TEST_F(PhysicsBodyTest, MovingAStaticColliderWakesWhatSleepsOnIt) {
+  GameObject* shelf = Box("Shelf", {0, 0}, {2, 0.2f}, RigidbodyType2D::Static, false);
+  GameObject* crate = Box("Crate", {0, 0.36f}, {0.5f, 0.5f}, RigidbodyType2D::Dynamic);
+  RunSeconds(1.5);
+  ASSERT_FALSE(crate->GetComponent<Rigidbody2D>()->IsAwake());
+  shelf->transform()->localPosition = {5, 0, 0};  // moved away by game code
+  RunSeconds(0.5);
+  EXPECT_LT(crate->transform()->position().y, -0.5f);
+}
+
 struct TunnelCase {
   const char* name;
   float angleDegrees;  // of the flight below the horizontal, toward the ledge
