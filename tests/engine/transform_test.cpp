@@ -74,3 +74,14 @@ TEST_F(TransformTest, ReparentingUnderInactiveParentDeactivatesInHierarchy) {
 }
 
 }  // namespace
+
+namespace {
+TEST(MathfTest, RoundToIntTakesHalvesToEven) {
+  EXPECT_EQ(engine::Mathf::RoundToInt(2.5f), 2);
+  EXPECT_EQ(engine::Mathf::RoundToInt(3.5f), 4);
+  EXPECT_EQ(engine::Mathf::RoundToInt(4.5f), 4);
+  EXPECT_EQ(engine::Mathf::RoundToInt(7.5f), 8);
+  EXPECT_EQ(engine::Mathf::RoundToInt(-2.5f), -2);
+  EXPECT_EQ(engine::Mathf::RoundToInt(3.49f), 3);
+}
+}  // namespace

@@ -30,11 +30,15 @@ inline std::string LevelJson(int n, int pigs) {
   for (int i = 0; i < pigs; ++i)
     bottles += std::string(i ? ", " : "") + "{\"name\": \"Target " + std::to_string(i) +
                "\", \"tag\": \"pig\", \"transform\": {\"position\": [" + std::to_string(2 + i) + ", -3]}}";
-  return "{\"name\": \"level_" + std::to_string(n) + "\", \"children\": ["
+  const std::string ground =
+      "{\"name\": \"Ground\", \"tag\": \"ground\", \"transform\": {\"position\": [0, -4.5]},"
+      " \"components\": [{\"type\": \"BoxCollider2D\", \"size\": [60, 1]}]}, ";
+  return "{\"name\": \"level_" + std::to_string(n) + "\", \"children\": [" + ground +
          "{\"name\": \"SlingShot\", \"transform\": {\"position\": [-7, -3]}, \"children\": ["
-         "{\"name\": \"Base\", \"children\": ["
-         "{\"name\": \"Sling Shoot_Left\", \"children\": [{\"name\": \"LeftOrigin2\", \"transform\": {\"position\": [-0.3, 1.3]}}]},"
-         "{\"name\": \"Sling Shoot_Right\", \"children\": [{\"name\": \"RightOrigin2\", \"transform\": {\"position\": [0.3, 1.3]}}]}]}" +
+         // The frame turns about the anchors' midpoint, so the rest point stays put while pulling.
+         "{\"name\": \"Base\", \"transform\": {\"position\": [0, 1.3]}, \"children\": ["
+         "{\"name\": \"Sling Shoot_Left\", \"children\": [{\"name\": \"LeftOrigin2\", \"transform\": {\"position\": [-0.3, 0]}}]},"
+         "{\"name\": \"Sling Shoot_Right\", \"children\": [{\"name\": \"RightOrigin2\", \"transform\": {\"position\": [0.3, 0]}}]}]}" +
          lines + "]}, " + bottles + "]}";
 }
 

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Script.h"
+#include "engine/render/Camera.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/resources/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/views/PoolMgr.h"
+#include "framework/views/ViewMgr.h"
+#include "game/level/TY_Level.h"
+#include "game/session/Game_Mgr.h"
+#include "game/slingshot/TY_Ball.h"
+#include "game/slingshot/TY_BallsDisplay.h"
+#include "game/slingshot/TY_Camera.h"
+#include "game/slingshot/TY_SlingShot.h"
+#include "screens/panels/TY_FailPanel.h"
+#include "tests/game/SessionContent.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class SlingShotTest : public testsupport::EngineFixture {
+ protected:
+  SlingShotTest() {
+    testsupport::WriteSessionContent(content, 5);
+    for (const char* clip : {"Whoosh Sound", "Sling shot"}) content.CopyFromContent(std::string("Audio/") + clip + ".wav");
+    KQ::PoolMgr::Reset();
+    engine::SceneManager::LoadSceneNow("Game");
+    RunFrames(1);
+    mgr = Game_Mgr::Instance();
+  }
+  TY_SlingShot* Start(int level) {
+    mgr->StartGame(0, level);
+    RunFrames(2);
+    return mgr->Level()->SlingShot.Get();
+  }
+  // Presses on the ball, drags it by pull over 18 frames, releases on the 20th.
+  void Pull(TY_SlingShot* s, engine::Vec2 pull) {
+    engine::Vec2 rest = s->ball->transform()->position().xy();
+    DragWorld(rest, rest + pull, 18);
+  }
+  void Settle(TY_SlingShot* s) {  // the release animation and the launch
+    for (int i = 0; i < 30 && !s->isShot; ++i) RunFrames(1);
+  }
+  int Played(const std::string& clip) {
+    int n = 0;
+    for (auto& p : engine::AudioSystem::PlayedClips()) n += p.clip == clip;
+    return n;
+  }
+
+  testsupport::ContentDir content{"sling"};
+  Game_Mgr* mgr = nullptr;
+};
+
+struct PullCase {
+  float distance;
+  int points;
+  bool fires;
+};
+
+TEST_F(SlingShotTest, PreviewPointsFollowThePullAndShortPullsFireNothing) {
+  const PullCase cases[] = {
+      {1.0f, 3, false},  // force 10: 3 points, nothing fires
+      {0.8f, 2, false},
+      {1.2f, 4, true},   // 3.6 points: fires
+      {1.6f, 5, true},
+      {5.0f, 8, true},   // stops at 2.5 units: force 25, 7.5 rounds to 8
+  };
+  for (const auto& c : cases) {
+    TY_SlingShot* s = Start(1);
+    int shots = s->GetCount();
+    engine::Vec2 rest = s->ball->transform()->position().xy();
+    PressWorld(rest);
+    for (int i = 1; i <= 18; ++i) MoveWorld(rest + engine::Vec2{-c.distance, 0} * (i / 18.0f));
+    EXPECT_EQ(s->length, c.points) << c.distance;
+    EXPECT_NEAR(engine::Vec3::Distance(s->pos, s->centre), std::min(c.distance, 2.5f), 1e-3) << c.distance;
+    EXPECT_NEAR(s->force, std::min(10 * c.distance, 25.0f), 1e-3);
+    EXPECT_EQ(s->TrajectoryLine->enabled(), c.points > 3);
+    Release();
+    EXPECT_EQ(s->isFire, c.fires) << c.distance;
+    EXPECT_EQ(s->GetCount(), c.fires ? shots - 1 : shots);
+    if (!c.fires) {
+      EXPECT_FALSE(s->isOnClick);
+      EXPECT_NEAR(engine::Vec3::Distance(s->ball->transform()->position(), s->centre), 0, 1e-4);
+    }
+    mgr->AgainLevel();
+  }
+}
+
+TEST_F(SlingShotTest, TheBallLeavesOppositeThePullAtThePullsSpeedAlongThePreview) {
+  TY_SlingShot* s = Start(1);
+  engine::Vec2 rest = s->ball->transform()->position().xy();
+  engine::Vec2 pull{-1.6f, -1.2f};  // 2 units: speed 20, up and to the right
+  PressWorld(rest);
+  for (int i = 1; i <= 18; ++i) MoveWorld(rest + pull * (i / 18.0f));
+  std::vector<engine::Vec3> dots;  // the preview's points, 0.05 s of flight apart
+  for (int i = 1; i < s->TrajectoryLine->positionCount(); ++i) dots.push_back(s->TrajectoryLine->GetPosition(i));
+  ASSERT_EQ(dots.size(), 5u);  // 6 points: 20 x 0.3
+  Release();
+  Settle(s);
+  ASSERT_TRUE(s->isShot);
+  auto* body = s->ball->GetComponent<engine::Rigidbody2D>();
+  engine::Vec2 v = body->velocity();
+  EXPECT_NEAR(v.Magnitude(), 20, 1e-3);
+  EXPECT_NEAR(std::atan2(v.y, v.x), std::atan2(1.2f, 1.6f), 1e-3);
+  EXPECT_EQ(Played("Whoosh Sound"), 1);
+  EXPECT_EQ(TY_Camera::Instance()->target.Get(), s->ball->transform());
+  // The preview draws the gravity the ball falls with: the flight passes by each dot.
+  engine::Vec3 shift = s->ball->transform()->position() - s->centre;
+  for (size_t k = 0; k < dots.size(); ++k) {
+    RunFrames(3);
+    engine::Vec3 at = s->ball->transform()->position() - shift;
+    EXPECT_NEAR(at.x, dots[k].x, 0.05) << k;
+    EXPECT_NEAR(at.y, dots[k].y, 0.1) << k;
+  }
+}
+
+TEST_F(SlingShotTest, ATurnEndsSevenSecondsAfterLaunchOrTwoAfterTheGround) {
+  TY_SlingShot* s = Start(1);
+  // Straight up at full power: lands after 2.5 s, so its turn ends 2 s later.
+  Pull(s, {0, -2.5f});
+  Settle(s);
+  engine::Handle<TY_Ball> first = s->ball.Get();
+  double launched = engine::Time::timeAsDouble;
+  while (s->isFire && engine::Time::timeAsDouble - launched < 8) RunFrames(1);
+  double turn = engine::Time::timeAsDouble - launched;
+  EXPECT_NEAR(turn, 2.5 + 2.0, 0.15);
+  // A ball that never lands: seven seconds after it was let go.
+  engine::Physics2D::SetGravity({0, 0});
+  Pull(s, {-2.5f, 0});
+  launched = engine::Time::timeAsDouble;
+  while (s->isFire && engine::Time::timeAsDouble - launched < 9) RunFrames(1);
+  EXPECT_NEAR(engine::Time::timeAsDouble - launched, 7.0, 0.05);
+  engine::Physics2D::SetGravity({0, -20});
+}
+
+TEST_F(SlingShotTest, RunningOutOfBallsLosesTheLevel) {
+  TY_SlingShot* s = Start(3);  // par 2: five balls
+  EXPECT_EQ(KQ::ViewMgr::GetViewPage<TY_BallsDisplay>()->ShownCount(), 4);
+  engine::Physics2D::SetGravity({0, 0});
+  for (int shot = 0; shot < 5; ++shot) {
+    EXPECT_FALSE(mgr->IsFail) << shot;
+    Pull(s, {-2.5f, 0});
+    Settle(s);
+    RunSeconds(7.1);
+  }
+  engine::Physics2D::SetGravity({0, -20});
+  EXPECT_TRUE(mgr->IsFail);
+  EXPECT_TRUE(KQ::ViewMgr::GetViewPage<TY_FailPanel>()->gameObject()->activeInHierarchy());
+  EXPECT_EQ(s->GetCount(), 0);
+}
+
+TEST_F(SlingShotTest, LeavingMidFlightReturnsTheBallWithoutANewOne) {
+  TY_SlingShot* s = Start(1);
+  Pull(s, {-2, -1});
+  Settle(s);
+  engine::Handle<TY_Ball> ball = s->ball.Get();
+  mgr->ResumeHome();
+  RunFrames(1);
+  ASSERT_TRUE(ball);
+  EXPECT_FALSE(ball->gameObject()->activeSelf());
+  EXPECT_EQ(KQ::PoolMgr::QueuedCount("TY_Ball"), 1u);
+  RunSeconds(8);  // its cancelled turn end never loads another ball
+  EXPECT_EQ(KQ::PoolMgr::QueuedCount("TY_Ball"), 1u);
+}
+
+TEST_F(SlingShotTest, APressOnAScreenControlDoesNotPull) {
+  TY_SlingShot* s = Start(1);
+  // A button covering the whole view, on the canvas.
+  auto* canvas = engine::GameObject::Find("Canvas");
+  auto* go = engine::GameObject::Create("Cover", canvas->transform());
+  auto* rt = go->AddComponent<engine::RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  rt->sizeDelta = {0, 0};
+  go->AddComponent<engine::Image>();
+  go->AddComponent<engine::Button>();
+  RunFrames(1);
+  Pull(s, {-2, -1});
+  EXPECT_FALSE(s->isFire);
+  EXPECT_EQ(s->GetCount(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SlingShotTest, TheShotCommandPullsThroughTheRealInputAndWaitsForTheNextBall) {
+  TY_SlingShot* s = Start(3);  // five balls
+  engine::Handle<TY_Ball> first = s->ball.Get();
+  int frames = RunScript("shot -1 0.2\n");  // too short to fire: nothing happens
+  EXPECT_EQ(s->GetCount(), 5);
+  EXPECT_LT(frames, 25);
+  frames = RunScript("shot -2 -1.5\n");
+  EXPECT_EQ(s->GetCount(), 4);
+  EXPECT_TRUE(s->IsLoaded());  // the script ended with the next ball in the pouch
+  EXPECT_GT(frames, 60);       // it waited for the first ball's turn to end
+  EXPECT_EQ(KQ::ViewMgr::GetViewPage<TY_BallsDisplay>()->ShownCount(), 3);
+}
+
+TEST_F(SlingShotTest, TheShotCommandNeedsTwoNumbers) {
+  EXPECT_THROW(engine::Script::Parse("wait 2\nshot 1\n"), engine::ScriptError);
+  try {
+    engine::Script::Parse("wait 2\nshot x 1\n");
+    FAIL();
+  } catch (const engine::ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find(":2:"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
