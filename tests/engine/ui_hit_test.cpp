@@ -195,3 +195,25 @@ TEST(UiTemplateTest, UnknownMethodsAreContentErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+class UiTintTest : public uitest::UiFixture {};
+
+TEST_F(UiTintTest, PressedAndDisabledControlsTintTheirGraphic) {
+  auto* canvas = MakeCanvas();
+  auto* b = MakeButton("Btn", canvas->transform(), 640, 360, 200, 100, nullptr);
+  auto* img = b->gameObject()->GetComponent<engine::Image>();
+  RunFrames(1);
+  EXPECT_EQ(img->drawColor(), b->normalColor);
+  Press({640, 360});
+  EXPECT_EQ(img->drawColor(), b->pressedColor);
+  Release();
+  EXPECT_EQ(img->drawColor(), b->normalColor);
+  b->interactable = false;
+  RunFrames(1);
+  EXPECT_EQ(img->drawColor(), b->disabledColor);
+  EXPECT_EQ(img->color, engine::Color::White());  // the graphic's own colour is left alone
+}
+
+}  // namespace
