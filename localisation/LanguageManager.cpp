@@ -25,6 +25,15 @@ engine::FontLanguage FontLanguageOf(::LanguageType t) {
   }
 }
 
+// One message line (appended piece by piece: GCC 12 at -O2 misreads chains of
+// operator+ on short strings as out-of-bounds copies).
+template <class... Parts>
+std::string Line(const Parts&... parts) {
+  std::string out;
+  (out.append(parts), ...);
+  return out;
+}
+
 }  // namespace
 
 void LanguageManager::Awake() { LoadTable(); }
@@ -34,11 +43,11 @@ void LanguageManager::LoadTable() {
   try {
     table = engine::Resources::Load<ExcelData::ExcelManager>(kTableAsset);
   } catch (const engine::ContentError& e) {
-    engine::Log::Error(std::string("text table not loaded: ") + e.what());
+    engine::Log::Error(Line("text table not loaded: ", e.what()));
   }
   if (!table) {
     // Without a table every query shows its key, and no font is applied.
-    engine::Log::Warning(std::string("no text table at '") + kTableAsset + "': texts show their keys");
+    engine::Log::Warning(Line("no text table at '", kTableAsset, "': texts show their keys"));
     return;
   }
   for (const auto& row : table->_dataArray) {
@@ -48,7 +57,7 @@ void LanguageManager::LoadTable() {
   try {
     _mainFont = engine::Resources::Load<engine::Font>(kFontAsset);
   } catch (const engine::ContentError& e) {
-    engine::Log::Error(std::string("main font not loaded: ") + e.what());
+    engine::Log::Error(Line("main font not loaded: ", e.what()));
   }
 }
 
@@ -69,7 +78,7 @@ std::string LanguageManager::GetTextByKey(const std::string& key, const std::str
   size_t first = s.find('*');
   if (first == std::string::npos) {
     engine::Log::Debug("-----------------------------LanguageManager--------------------------");
-    engine::Log::Debug(key + " * null !!!!!!!!!!!!!!!!!!!!!!" + s);
+    engine::Log::Debug(Line(key, " * null !!!!!!!!!!!!!!!!!!!!!!", s));
     return key;
   }
   size_t second = s.find('*', first + 1);
@@ -82,12 +91,12 @@ std::shared_ptr<engine::Sprite> LanguageManager::GetImgByKey(const std::string& 
     try {
       return engine::Resources::Load<engine::Sprite>(path);
     } catch (const engine::ContentError& e) {
-      engine::Log::Error(std::string("localised picture not loaded: ") + e.what());
+      engine::Log::Error(Line("localised picture not loaded: ", e.what()));
       return nullptr;
     }
   };
-  auto sprite = load("Imgs/" + std::string(language::MemberName(LanguageKey)) + "/" + key);
-  if (!sprite) sprite = load("Imgs/En/" + key);
+  auto sprite = load(Line("Imgs/", language::MemberName(LanguageKey), "/", key));
+  if (!sprite) sprite = load(Line("Imgs/En/", key));
   return sprite;
 }
 
@@ -95,7 +104,7 @@ std::string LanguageManager::GetNameByKey() const { return std::string(language:
 
 void LanguageManager::SetLanguage(::LanguageType _language) {
   if (!language::IsValid(language::ToInt(_language))) {
-    engine::Log::Warning("language value " + std::to_string(language::ToInt(_language)) + " is not a language; using En");
+    engine::Log::Warning(Line("language value ", std::to_string(language::ToInt(_language)), " is not a language; using En"));
     _language = ::LanguageType::En;
   }
   engine::Log::Debug(std::string(language::MemberName(_language)));
@@ -111,7 +120,7 @@ void LanguageManager::ApplyInitialLanguage() {
     auto lang = language::FromInt(stored);
     if (!lang || engine::Prefs::KindOf(kLanguagePref) != engine::Prefs::Kind::Int) {
       // Not a value this program writes: read as English, and store that.
-      engine::Log::Warning(std::string("stored ") + kLanguagePref + " is not a language; using En");
+      engine::Log::Warning(Line("stored ", kLanguagePref, " is not a language; using En"));
       lang = ::LanguageType::En;
     }
     SetLanguage(*lang);
