@@ -151,7 +151,6 @@ BENCHMARK(BM_SettleRawBox2d)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 // One bottle cut into 21 fragments with their objects, bodies and colliders built.
 double FractureOnceSeconds(Engine& e, GameObject* level, int seed) {
-  (void)e;
   GameObject* bottle = GameObject::Create("bottle", level->transform());
   bottle->transform()->localPosition = {0, 2, 0};
   auto* f = bottle->AddComponent<Fracture2D>();
@@ -164,6 +163,9 @@ double FractureOnceSeconds(Engine& e, GameObject* level, int seed) {
   if (made.size() != 21) std::fprintf(stderr, "fracture made %zu fragments\n", made.size());
   for (GameObject* go : made) DestroyImmediate(go);
   DestroyImmediate(bottle);
+  // A frame between breaks, as in a game: the engine's start list and Box2D's
+  // move buffer are emptied instead of growing from break to break.
+  e.RunFrames(1);
   return s;
 }
 

@@ -45,16 +45,30 @@ std::vector<geometry::Polygon> SplitOutline(const geometry::Polygon& outline, in
   }
   if (sites.empty()) return pieces;
   float minArea = std::fabs(area) * 1e-6f;
+  std::vector<size_t> order(sites.size());
+  geometry::Polygon scratch;
   for (size_t i = 0; i < sites.size(); ++i) {
+    // Nearest sites first: once a site is more than twice the cell's reach
+    // away, its bisector and every later one miss the cell.
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      float da = (sites[a] - sites[i]).SqrMagnitude(), db = (sites[b] - sites[i]).SqrMagnitude();
+      return da < db || (da == db && a < b);
+    });
     std::vector<geometry::Polygon> parts;
     for (const auto& piece : pieces) {
       geometry::Polygon cell = piece;
-      for (size_t j = 0; j < sites.size() && !cell.empty(); ++j) {
+      for (size_t j : order) {
         if (j == i) continue;
+        if (cell.empty()) break;
+        float reach2 = 0;
+        for (Vec2 v : cell) reach2 = std::max(reach2, (v - sites[i]).SqrMagnitude());
+        if ((sites[j] - sites[i]).SqrMagnitude() > 4 * reach2) break;
         // Keep the side nearer to site i: Dot(x, sj - si) <= Dot((si + sj) / 2, sj - si).
         Vec2 n = sites[j] - sites[i];
         float limit = Vec2::Dot((sites[i] + sites[j]) * 0.5f, n);
-        cell = geometry::ClipHalfPlane(cell, n, limit);
+        geometry::ClipHalfPlane(cell, n, limit, scratch);
+        std::swap(cell, scratch);
       }
       cell = geometry::Clean(cell);
       if (cell.size() >= 3 && geometry::SignedArea(cell) > minArea) parts.push_back(std::move(cell));

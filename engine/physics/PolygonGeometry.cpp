@@ -246,8 +246,14 @@ bool DecomposeConvex(const Polygon& input, int maxVertices, std::vector<Polygon>
 
 Polygon ClipHalfPlane(const Polygon& convex, Vec2 normal, float limit) {
   Polygon out;
+  ClipHalfPlane(convex, normal, limit, out);
+  return out;
+}
+
+void ClipHalfPlane(const Polygon& convex, Vec2 normal, float limit, Polygon& out) {
+  out.clear();
   size_t n = convex.size();
-  if (n == 0) return out;
+  if (n == 0) return;
   out.reserve(n + 1);
   for (size_t i = 0; i < n; ++i) {
     Vec2 a = convex[i], b = convex[(i + 1) % n];
@@ -259,7 +265,6 @@ Polygon ClipHalfPlane(const Polygon& convex, Vec2 normal, float limit) {
     }
   }
   if (out.size() < 3) out.clear();
-  return out;
 }
 
 bool ContainsConvex(const Polygon& convex, Vec2 point) {

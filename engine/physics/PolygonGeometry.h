@@ -27,6 +27,8 @@ Polygon Clean(const Polygon& p, float weld = 1e-5f);
 bool DecomposeConvex(const Polygon& p, int maxVertices, std::vector<Polygon>& out);
 // The part of a convex polygon where Dot(normal, x) <= limit.
 Polygon ClipHalfPlane(const Polygon& convex, Vec2 normal, float limit);
+// The same into out (reusing its storage; out must not be convex itself).
+void ClipHalfPlane(const Polygon& convex, Vec2 normal, float limit, Polygon& out);
 // Whether the point lies inside or on a convex counter-clockwise polygon.
 bool ContainsConvex(const Polygon& convex, Vec2 point);
 
