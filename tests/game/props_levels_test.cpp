@@ -1,0 +1,360 @@
+// The props played for real: small level templates (tests/game/levels) loaded
+// by the session as a level is, assembled, and hit by balls through the
+// physics; the outcome is read from the session, the pages, the pools and
+// the sounds the simulated audio played.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/fracture/Fracture2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animation.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextMesh.h"
+#include "engine/resources/SceneManager.h"
+#include "engine/resources/Template.h"
+#include "framework/views/PoolMgr.h"
+#include "framework/views/ViewMgr.h"
+#include "game/effects/TY_ExplosionEffect.h"
+#include "game/level/TY_Level.h"
+#include "game/props/TY_Bomb.h"
+#include "game/props/TY_Bottle.h"
+#include "game/props/TY_Move.h"
+#include "game/props/TY_SetActive.h"
+#include "game/props/TY_Switch.h"
+#include "game/props/TY_TimerBomb.h"
+#include "game/session/Game_Mgr.h"
+#include "screens/panels/TY_FailPanel.h"
+#include "screens/panels/TY_WinPanel.h"
+#include "screens/store/TY_StorePanel.h"
+#include "tests/game/SessionContent.h"
+#include "tests/game/props_fixture.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+std::string ReadTestLevel(const std::string& name) {
+  std::ifstream in("tests/game/levels/" + name + ".json", std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class PropsLevelTest : public propstest::PropsFixture {
+ protected:
+  PropsLevelTest() {
+    testsupport::WriteSessionContent(content, 1);
+    for (const char* part : {"Audio", "Sprites", "Prefabs/Effects", "Animations", "Materials"})
+      content.CopyFromContent(part);
+    // The store page with its bottle looks, for the chosen look of the bottles.
+    content.Write("Prefabs/Pages/TY_StorePanel.json", R"({"name": "TY_StorePanel", "components": [
+        {"type": "RectTransform"}, {"type": "TY_StorePanel", "Layout": 0,
+         "StoreBottleSpr": ["Sprites/bottle_00", "Sprites/bottle_01", "Sprites/bottle_02"]}]})");
+  }
+
+  // Boots the game scene and plays a test level as world 1, level 1.
+  Game_Mgr* Play(const std::string& level) {
+    std::string text = ReadTestLevel(level);
+    EXPECT_FALSE(text.empty()) << "no test level " << level;
+    content.Write("Prefabs/Level1/level_1.json", text);
+    engine::SceneManager::LoadSceneNow("Game");
+    RunFrames(1);
+    Game_Mgr* mgr = Game_Mgr::Instance();
+    mgr->StartGame(0, 1);
+    RunFrames(2);
+    return mgr;
+  }
+  GameObject* Node(const std::string& path) {
+    Game_Mgr* mgr = Game_Mgr::Instance();
+    if (!mgr->Level()) return nullptr;
+    engine::Transform* t = mgr->Level()->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+  }
+  // A ball of the player's kind, thrown at a point from a place.
+  static GameObject* Throw(Vec2 from, Vec2 velocity) {
+    GameObject* ball = Ball(from, velocity);
+    ball->GetComponent<engine::Rigidbody2D>()->gravityScale = 0;
+    return ball;
+  }
+  static bool Shown(KQ::ViewPage* page) { return page && page->gameObject()->activeInHierarchy(); }
+  static bool FailShown() {
+    return KQ::ViewMgr::HasViewPage<TY_FailPanel>() && Shown(KQ::ViewMgr::GetViewPage<TY_FailPanel>());
+  }
+  // Active objects under the level's root carrying a fracture piece's renderer.
+  int FragmentsUnderLevel() {
+    int n = 0;
+    for (engine::Transform* c : Game_Mgr::Instance()->Level()->transform()->children())
+      n += c->gameObject()->activeSelf() && c->gameObject()->GetComponent<engine::SortingGroup>() != nullptr;
+    return n;
+  }
+  static int ActiveEffects(const char* cls) {
+    int n = 0;
+    engine::ForEachSceneObject([&](GameObject* go) {
+      if (go->activeInHierarchy() && go->GetComponent<TY_ExplosionEffect>() && go->name.find(cls) != std::string::npos)
+        ++n;
+    });
+    return n;
+  }
+
+  testsupport::ContentDir content{"props_levels"};
+};
+
+// ---- bottles
+
+TEST_F(PropsLevelTest, TargetBottleKnockedOffItsLedgeClinksThenBreaksOnceAndWins) {
+  Game_Mgr* mgr = Play("bottle_ledge");
+  GameObject* bottle = Node("BottleObjs/bottle_target");
+  ASSERT_NE(bottle, nullptr);
+  auto* tb = bottle->GetComponent<TY_Bottle>();
+  ASSERT_NE(tb, nullptr) << "the bottle container gives its bottles their behaviour";
+  EXPECT_EQ(mgr->BottlesCount(), 1);
+  EXPECT_EQ(bottle->GetComponent<engine::SpriteRenderer>()->sortingLayerName, "Foreground");
+  // Cut ahead: 21 hidden fragments under the bottle.
+  ASSERT_NE(tb->Breaker(), nullptr);
+  auto prepared = tb->Breaker()->fragments();
+  EXPECT_EQ(prepared.size(), 21u);
+  for (GameObject* f : prepared) {
+    EXPECT_FALSE(f->activeSelf());
+    EXPECT_EQ(f->transform()->parent(), bottle->transform());
+    auto* group = f->GetComponent<engine::SortingGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->sortingLayerName, "Foreground");
+  }
+  RunSeconds(1.5);  // standing on its ledge; the clink of settling is over
+  const int clinksBefore = PlaysOf("bottle_bottle2");
+  engine::Handle<GameObject> alive = bottle;
+  Throw({1.2f, -0.6f}, {7, 0});
+  int frames = 0;
+  while (alive && frames < 300) {
+    RunFrames(1);
+    ++frames;
+  }
+  ASSERT_FALSE(alive) << "the bottle never broke";
+  EXPECT_EQ(PlaysOf("bottle_bottle2") - clinksBefore, 1);
+  EXPECT_EQ(PlaysOf("Pig Sound"), 1);
+  EXPECT_TRUE(mgr->IsWin);
+  EXPECT_EQ(mgr->BottlesCount(), 0);
+  // The fragments fall inside the level, then are cleared away a second later.
+  EXPECT_EQ(FragmentsUnderLevel(), 21);
+  RunSeconds(0.5);
+  EXPECT_EQ(PlaysOf("Pig Sound"), 1) << "fragments on the ground break nothing";
+  EXPECT_EQ(mgr->BottlesCount(), 0);
+  RunSeconds(0.6);
+  EXPECT_EQ(FragmentsUnderLevel(), 0);
+  RunSeconds(1.5);
+  EXPECT_TRUE(Shown(KQ::ViewMgr::GetViewPage<TY_WinPanel>()));
+}
+
+TEST_F(PropsLevelTest, ProtectedBottleHitAfterTheStartLosesASecondLaterAndNothingWinsAfterwards) {
+  Game_Mgr* mgr = Play("bottle_guarded");
+  GameObject* guard = Node("BottleObjs/bottle_guard");
+  GameObject* target = Node("BottleObjs/bottle_target");
+  ASSERT_NE(guard, nullptr);
+  RunSeconds(1);
+  EXPECT_TRUE(guard->GetComponent<TY_Bottle>()->IsArmed()) << "settling on its ledge arms it";
+  EXPECT_FALSE(mgr->IsFail);
+  engine::Handle<GameObject> guardHandle = guard;
+  Throw({-1.8f, -0.6f}, {7, 0});
+  int frames = 0;
+  while (guardHandle && frames < 120) {
+    RunFrames(1);
+    ++frames;
+  }
+  ASSERT_FALSE(guardHandle) << "the protected bottle never broke";
+  EXPECT_TRUE(mgr->IsFail);
+  EXPECT_EQ(ActiveEffects("TY_SoulEvilDeath"), 1);
+  EXPECT_EQ(PlaysOf("etfx_explosion_poof"), 1);
+  EXPECT_FALSE(FailShown());
+  RunSeconds(0.9);
+  EXPECT_FALSE(FailShown());
+  RunSeconds(0.2);
+  EXPECT_TRUE(FailShown());
+  // The target bottle still reaches the ground: it breaks, but no win.
+  target->GetComponent<engine::Rigidbody2D>()->SetVelocity({0, -2});
+  target->transform()->SetPosition({5, -3.3f, 0});
+  RunSeconds(1);
+  EXPECT_EQ(PlaysOf("Pig Sound"), 1);
+  EXPECT_FALSE(mgr->IsWin);
+  RunSeconds(2.5);
+  EXPECT_FALSE(KQ::ViewMgr::HasViewPage<TY_WinPanel>() && Shown(KQ::ViewMgr::GetViewPage<TY_WinPanel>()));
+}
+
+TEST_F(PropsLevelTest, ProtectedBottleTouchedAfterTheWinLosesNothing) {
+  Game_Mgr* mgr = Play("bottle_guarded");
+  GameObject* guard = Node("BottleObjs/bottle_guard");
+  GameObject* target = Node("BottleObjs/bottle_target");
+  RunSeconds(1);
+  // The target falls first: the level is won.
+  target->transform()->SetPosition({5, -3.3f, 0});
+  RunSeconds(0.5);
+  ASSERT_TRUE(mgr->IsWin);
+  Throw({-1.8f, -0.6f}, {7, 0});
+  RunSeconds(0.3);
+  EXPECT_GT(guard->transform()->position().x, 0.05f) << "the ball hit it";
+  RunSeconds(2);
+  EXPECT_FALSE(mgr->IsFail);
+  EXPECT_EQ(PlaysOf("etfx_explosion_poof"), 0);
+  EXPECT_FALSE(FailShown());
+}
+
+TEST_F(PropsLevelTest, ProtectedBottleWhoseFirstContactIsTheGroundCountsAsFallen) {
+  Game_Mgr* mgr = Play("bottle_guarded");
+  const int before = mgr->BottlesCount();
+  // A protected bottle let go in the air: its first contact is the ground.
+  GameObject* falling = GameObject::Create("bottle_dropped", Node("BottleObjs")->transform());
+  falling->tag = "bottle";
+  falling->transform()->SetPosition({9, -3, 0});
+  falling->AddComponent<engine::SpriteRenderer>()->sprite =
+      engine::Resources::Load<engine::Sprite>("Sprites/bottle_protected");
+  falling->AddComponent<engine::Rigidbody2D>();
+  falling->AddComponent<engine::BoxCollider2D>()->size = {0.4f, 1.1f};
+  falling->AddComponent<TY_Bottle>();
+  engine::Handle<GameObject> handle = falling;
+  RunSeconds(1);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(mgr->BottlesCount(), before - 1);
+  EXPECT_FALSE(mgr->IsFail);
+  EXPECT_EQ(PlaysOf("Pig Sound"), 1);
+}
+
+TEST_F(PropsLevelTest, ChosenBottleLookReplacesTheLevelsPicture) {
+  engine::SceneManager::LoadSceneNow("Game");
+  RunFrames(1);
+  Game_Mgr* mgr = Game_Mgr::Instance();
+  mgr->Info->BottleIndex = 2;
+  content.Write("Prefabs/Level1/level_1.json", ReadTestLevel("bottle_ledge"));
+  mgr->StartGame(0, 1);
+  RunFrames(2);
+  GameObject* bottle = Node("BottleObjs/bottle_target");
+  ASSERT_NE(bottle, nullptr);
+  auto* sprite = bottle->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(sprite->sprite, nullptr);
+  EXPECT_EQ(sprite->sprite->path, "Sprites/bottle_02");
+  // Its fragments show the new look too.
+  EXPECT_EQ(bottle->GetComponent<TY_Bottle>()->Breaker()->fragments().size(), 21u);
+}
+
+// ---- timer bombs
+
+TEST_F(PropsLevelTest, TimerBombCountsThreeTwoOneZeroThenLoses) {
+  Game_Mgr* mgr = Play("timer_bomb");
+  GameObject* bomb = Node("Timer Bomb");
+  ASSERT_NE(bomb, nullptr);
+  auto* text = Node("Timer Bomb/Time")->GetComponent<engine::TextMesh>();
+  std::vector<std::string> shown{text->text};
+  for (int f = 0; f < 60 * 4 && bomb->activeSelf(); ++f) {
+    RunFrames(1);
+    if (text->text != shown.back()) shown.push_back(text->text);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+  EXPECT_FALSE(bomb->activeSelf());
+  EXPECT_TRUE(mgr->IsFail);
+  EXPECT_EQ(ActiveEffects("TY_FlashExplosionRadial"), 1);
+  EXPECT_EQ(PlaysOf("BombExplosionsSma BFX026601"), 1);
+  EXPECT_FALSE(FailShown());
+  RunSeconds(1.05);
+  EXPECT_TRUE(FailShown());
+}
+
+TEST_F(PropsLevelTest, TimerBombAfterAWinRunsOutHarmlessly) {
+  Game_Mgr* mgr = Play("timer_bomb");
+  GameObject* bomb = Node("Timer Bomb");
+  auto* timer = bomb->GetComponent<TY_TimerBomb>();
+  Node("BottleObjs/bottle_target")->transform()->SetPosition({3, -3.3f, 0});
+  RunSeconds(0.5);
+  ASSERT_TRUE(mgr->IsWin);
+  RunSeconds(4);
+  EXPECT_EQ(timer->Timer, 0);
+  EXPECT_FALSE(timer->IsCountingDown());
+  EXPECT_TRUE(bomb->activeSelf());
+  EXPECT_FALSE(mgr->IsFail);
+  EXPECT_EQ(PlaysOf("BombExplosionsSma BFX026601"), 0);
+  EXPECT_EQ(Node("Timer Bomb/Time")->GetComponent<engine::TextMesh>()->text, "0");
+}
+
+// ---- bombs, keys, switches, blinking nodes
+
+TEST_F(PropsLevelTest, BombOfTheLevelPushesItsBodiesByDistance) {
+  Play("bomb_bodies");
+  GameObject* bomb = Node("Bomb");
+  ASSERT_NE(bomb->GetComponent<TY_Bomb>(), nullptr) << "the assembly gives a node named with Bomb its behaviour";
+  auto* near = Node("Crate Near")->GetComponent<engine::Rigidbody2D>();
+  auto* far = Node("Crate Far")->GetComponent<engine::Rigidbody2D>();
+  auto* outside = Node("Crate Outside")->GetComponent<engine::Rigidbody2D>();
+  Throw({-1.5f, 0}, {10, 0});
+  for (int f = 0; f < 60 && bomb->activeSelf(); ++f) RunFrames(1);
+  ASSERT_FALSE(bomb->activeSelf());
+  RunFrames(1);
+  EXPECT_NEAR(far->velocity().Magnitude() / near->velocity().Magnitude(), 2, 0.02f);
+  EXPECT_GT(near->velocity().y, 0);
+  EXPECT_GT(far->velocity().x, 0);
+  EXPECT_LT(outside->velocity().Magnitude(), 1e-4f);
+  EXPECT_EQ(ActiveEffects("TY_GasExplosionFire"), 1);
+}
+
+TEST_F(PropsLevelTest, KeyOpensTheCageOfTheLevel) {
+  Play("key_cage");
+  GameObject* key = Node("Key");
+  GameObject* cage = Node("Cage");
+  auto* animator = cage->GetComponent<engine::Animator>();
+  Throw({-1.5f, 0}, {8, 0});
+  for (int f = 0; f < 60 && key->activeSelf(); ++f) RunFrames(1);
+  ASSERT_FALSE(key->activeSelf());
+  EXPECT_TRUE(animator->IsPlaying("cageOpen"));
+  EXPECT_EQ(PlaysOf("KeyCollect1"), 1);
+  RunSeconds(0.5);
+  EXPECT_EQ(Node("Cage/Bars")->GetComponent<engine::SpriteRenderer>()->sprite->path, "Sprites/cage_open");
+  RunSeconds(0.6);
+  EXPECT_FALSE(cage->activeSelf());
+}
+
+TEST_F(PropsLevelTest, SwitchStartsThePlatformThatDropsTheBottle) {
+  Game_Mgr* mgr = Play("switch_move");
+  GameObject* sw = Node("Switch");
+  auto* move = Node("Rail/Platform")->GetComponent<TY_Move>();
+  EXPECT_FALSE(move->enabled());
+  RunSeconds(1);
+  EXPECT_FALSE(mgr->IsWin);
+  Throw({-1.5f, 0}, {8, 0});
+  RunSeconds(0.5);
+  EXPECT_TRUE(sw->GetComponent<TY_Switch>()->IsThrown());
+  EXPECT_TRUE(move->enabled());
+  EXPECT_FALSE(sw->GetComponent<engine::Collider2D>()->enabled());
+  EXPECT_EQ(PlaysOf("CageOpen"), 1);
+  // Hit again: the ball passes through; nothing fires twice.
+  Throw({-1.5f, 0}, {8, 0});
+  RunSeconds(3);
+  EXPECT_EQ(PlaysOf("CageOpen"), 1);
+  EXPECT_TRUE(mgr->IsWin) << "the platform slid out from under the bottle";
+}
+
+TEST_F(PropsLevelTest, BlinkingNodeOfTheLevelStartsVisibleAndTogglesEveryTwoSeconds) {
+  Play("blink_nodes");
+  GameObject* nodes = Node("Gate/Nodes");
+  ASSERT_NE(nodes->GetComponent<TY_SetActive>(), nullptr) << "the assembly gives a node named with Nodes its behaviour";
+  auto* gate = Node("Gate")->GetComponent<engine::Collider2D>();
+  EXPECT_TRUE(nodes->activeSelf());
+  EXPECT_TRUE(gate->enabled());
+  RunSeconds(1);
+  EXPECT_TRUE(nodes->activeSelf());
+  RunSeconds(2);
+  EXPECT_FALSE(nodes->activeSelf());
+  EXPECT_FALSE(gate->enabled());
+  RunSeconds(2);
+  EXPECT_TRUE(nodes->activeSelf());
+  EXPECT_TRUE(gate->enabled());
+}
+
+}  // namespace
