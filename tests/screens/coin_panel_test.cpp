@@ -1,0 +1,60 @@
+// The coin counter: shows the record's coins, follows "CoinPanelRefreshUI",
+// and stops listening when it is destroyed.
+#include <gtest/gtest.h>
+
+#include "framework/core/MessageCenter.h"
+#include "screens/home/TY_CoinPanel.h"
+#include "screens/home/TY_StartPanel.h"
+#include "tests/screens/screens_fixture.h"
+
+namespace {
+
+using screens_test::ScreensFixture;
+
+class CoinPanelTest : public ScreensFixture {
+ protected:
+  TY_CoinPanel* HomeCounter() {
+    return KQ::ViewMgr::GetViewPage<TY_StartPanel>()->GetComponentInChildren<TY_CoinPanel>(true);
+  }
+};
+
+TEST_F(CoinPanelTest, ShowsTheStoredCoins) {
+  StoreRecord(R"({"Coin":4321})");
+  StartGame();
+  ASSERT_NE(HomeCounter(), nullptr);
+  EXPECT_EQ(HomeCounter()->CoinText->text, "4321");
+}
+
+TEST_F(CoinPanelTest, ShowsTheCoinsAnewOnTheMessageOnly) {
+  StartGame();
+  EXPECT_EQ(HomeCounter()->CoinText->text, "0");
+  info().Coin = 250;
+  RunFrames(2);
+  EXPECT_EQ(HomeCounter()->CoinText->text, "0");  // the counter reads the record when told
+  KQ::MessageCenter::DispatchMessage(TY_CoinPanel::kRefreshMessage);
+  EXPECT_EQ(HomeCounter()->CoinText->text, "250");
+}
+
+TEST_F(CoinPanelTest, EveryCounterFollowsAndAHiddenOneToo) {
+  StartGame();
+  Click("PlayBtn");  // the world page's counter now exists; the home page is hidden
+  std::vector<TY_CoinPanel*> counters;
+  engine::ForEachSceneObject([&](engine::GameObject* go) {
+    if (auto* c = go->GetComponent<TY_CoinPanel>()) counters.push_back(c);
+  });
+  ASSERT_GE(counters.size(), 2u);
+  info().Coin = 99;
+  KQ::MessageCenter::DispatchMessage(TY_CoinPanel::kRefreshMessage);
+  for (TY_CoinPanel* c : counters) EXPECT_EQ(c->CoinText->text, "99") << c->gameObject()->name;
+}
+
+TEST_F(CoinPanelTest, ADestroyedCounterStopsListening) {
+  StartGame();
+  const size_t before = KQ::MessageCenter::ListenerCount(TY_CoinPanel::kRefreshMessage);
+  ASSERT_GE(before, 1u);
+  engine::DestroyImmediate(HomeCounter()->gameObject());
+  EXPECT_EQ(KQ::MessageCenter::ListenerCount(TY_CoinPanel::kRefreshMessage), before - 1);
+  KQ::MessageCenter::DispatchMessage(TY_CoinPanel::kRefreshMessage);  // reaches no destroyed counter
+}
+
+}  // namespace

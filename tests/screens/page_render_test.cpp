@@ -1,0 +1,130 @@
+// The pages as a player sees them, drawn offscreen: a language change redraws
+// every caption, the world page shows a world opening, and the level grid
+// draws its buttons. With GLASSFALL_SCREENSHOT_DIR set, each view is also
+// written there as a PNG (the pictures reviewers look at).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/Raster.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SdlBackends.h"
+#include "engine/ui/Canvas.h"
+#include "localisation/LanguageManager.h"
+#include "screens/home/TY_SelectLevelPanel.h"
+#include "screens/home/TY_SelectWorldPanel.h"
+#include "screens/home/TY_StartPanel.h"
+#include "tests/screens/screens_fixture.h"
+
+namespace {
+
+using screens_test::ScreensFixture;
+using Velmaro::ToolUtil::LanguageManager;
+
+class PageRenderTest : public ScreensFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(backend.ok());
+    engine::RenderWorld::Current().SetBackend(&backend);
+  }
+  void TearDown() override { engine::RenderWorld::Current().SetBackend(nullptr); }
+
+  // The frame after n more frames; written out as name.png when screenshots are asked for.
+  std::shared_ptr<engine::Raster> Frame(const std::string& name, int n = 2) {
+    RunFrames(n);
+    auto px = backend.ReadPixels();
+    if (const char* dir = std::getenv("GLASSFALL_SCREENSHOT_DIR"); dir && px) {
+      std::filesystem::create_directories(dir);
+      px->SavePng((std::filesystem::path(dir) / (name + ".png")).string());
+    }
+    return px;
+  }
+  // Pixels that differ between two frames inside a screen rectangle.
+  static int Changed(const engine::Raster& a, const engine::Raster& b, engine::Rect r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+        n += a.PixelAt(x, y) != b.PixelAt(x, y);
+    return n;
+  }
+  // The screen rectangle (reference pixels, y down) of an element.
+  static engine::Rect ScreenRect(engine::GameObject* go) {
+    engine::Canvas::ForceUpdateCanvases();
+    auto* rt = go->GetComponent<engine::RectTransform>();
+    engine::Vec3 c[4];
+    rt->GetWorldCorners(c);
+    engine::Canvas* canvas = rt->rootCanvas();
+    engine::Vec2 a = canvas->WorldToScreen(c[1].xy()), b = canvas->WorldToScreen(c[3].xy());
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  }
+  static std::vector<engine::GameObject*> Captions(engine::GameObject* root) {
+    std::vector<engine::GameObject*> out;
+    std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* go) {
+      if (go->activeInHierarchy() && go->name.rfind("Caption-", 0) == 0) out.push_back(go);
+      for (engine::Transform* c : go->transform()->children()) walk(c->gameObject());
+    };
+    walk(root);
+    return out;
+  }
+  engine::OffscreenBackend backend;
+};
+
+TEST_F(PageRenderTest, TheLanguageButtonRedrawsEveryCaptionOfTheHomePage) {
+  StartGame();
+  LanguageManager::Instance()->SetLanguage(LanguageType::En);
+  auto english = Frame("home_en");
+  LanguageManager::Instance()->SetLanguage(LanguageType::TW);
+  Click("LanguageBtn");  // TW -> Kr
+  ASSERT_EQ(LanguageManager::Instance()->LanguageType(), LanguageType::Kr);
+  Frame("home_kr_tip", 40);  // the tip naming the language, risen and faded in
+  RunSeconds(2.5);       // the tip naming the language has gone
+  auto korean = Frame("home_kr");
+  ASSERT_TRUE(english && korean);
+  auto captions = Captions(KQ::ViewMgr::GetViewPage<TY_StartPanel>()->gameObject());
+  ASSERT_EQ(captions.size(), 4u);  // Play, Store, Settings, Language
+  for (engine::GameObject* caption : captions)
+    EXPECT_GT(Changed(*english, *korean, ScreenRect(caption)), 50) << caption->name;
+  // The title and the coin count are not captions: they stay as they were.
+  EXPECT_EQ(Changed(*english, *korean, ScreenRect(FindActive("Title"))), 0);
+  EXPECT_EQ(Changed(*english, *korean, ScreenRect(FindActive("CoinText"))), 0);
+}
+
+TEST_F(PageRenderTest, AWorldOpeningShowsOnItsCard) {
+  StartGame();
+  LanguageManager::Instance()->SetLanguage(LanguageType::En);
+  Click("PlayBtn");
+  LanguageManager::Instance()->SetLanguage(LanguageType::Kr);
+  Frame("world_fresh_kr");
+  LanguageManager::Instance()->SetLanguage(LanguageType::En);
+  auto fresh = Frame("world_fresh_en");
+  std::fill(info().Stars[0].begin(), info().Stars[0].end(), 2);
+  info().Levels[0] = 81;
+  KQ::MessageCenter::DispatchMessage(TY_SelectWorldPanel::kRefreshMessage);
+  auto opened = Frame("world_open2_en");
+  ASSERT_TRUE(fresh && opened);
+  EXPECT_GT(Changed(*fresh, *opened, ScreenRect(FindActive("WorldBtn_2"))), 2000);  // the lock is gone
+  EXPECT_EQ(Changed(*fresh, *opened, ScreenRect(FindActive("WorldBtn_5"))), 0);     // still locked
+  LanguageManager::Instance()->SetLanguage(LanguageType::Kr);
+  Frame("world_open2_kr");
+}
+
+TEST_F(PageRenderTest, TheLevelGridDrawsItsButtons) {
+  StoreRecord(RecordWithStars([](int w, int n) { return w == 0 && n < 10 ? n % 4 : 0; }, {10, 1, 1, 1, 1}));
+  StartGame();
+  LanguageManager::Instance()->SetLanguage(LanguageType::En);
+  Click("PlayBtn");
+  auto world = Frame("world_en_before_grid");
+  Click("WorldBtn_1");
+  auto grid = Frame("grid_en");
+  ASSERT_TRUE(world && grid);
+  for (int n : {1, 10, 17}) {
+    engine::GameObject* button = FindActive(TY_SelectLevelPanel::ButtonName(n));
+    ASSERT_NE(button, nullptr);
+    EXPECT_GT(Changed(*world, *grid, ScreenRect(button)), 1000) << n;
+  }
+  LanguageManager::Instance()->SetLanguage(LanguageType::Kr);
+  Frame("grid_kr");
+}
+
+}  // namespace

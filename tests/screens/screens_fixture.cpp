@@ -1,0 +1,80 @@
+#include "tests/screens/screens_fixture.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/json/Json.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/SceneManager.h"
+#include "engine/resources/Template.h"
+#include "framework/views/PoolMgr.h"
+#include "game/session/SaveInfo.h"
+
+namespace screens_test {
+
+ScreensFixture::ScreensFixture() {
+  KQ::PoolMgr::Reset();
+  KQ::ViewMgr::Reset();
+}
+
+ScreensFixture::~ScreensFixture() {
+  engine.reset();  // the scene goes first: its pages unregister while the registries still exist
+  KQ::PoolMgr::Reset();
+  KQ::ViewMgr::Reset();
+}
+
+void ScreensFixture::StoreRecord(const std::string& json) { engine::Prefs::SetString(KeyInfo::SaveInfo_key, json); }
+
+std::string ScreensFixture::RecordWithStars(int (*fill)(int, int), std::vector<int> levels) {
+  static const int kCounts[] = {80, 30, 20, 20, 20};
+  engine::Json stars = engine::Json::array();
+  for (int w = 0; w < 5; ++w) {
+    engine::Json row = engine::Json::array();
+    for (int n = 1; n <= kCounts[w]; ++n) row.push_back(fill ? fill(w, n) : 0);
+    stars.push_back(row);
+  }
+  engine::Json j;
+  j["Coin"] = 0;
+  j["Levels"] = levels;
+  j["Stars"] = stars;
+  return j.dump();
+}
+
+void ScreensFixture::StartGame() {
+  engine::SceneManager::LoadSceneNow("Game");
+  RunFrames(1);  // the session starts: the record, the page registry, the home page
+  canvas = engine::GameObject::Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(Game_Mgr::Instance()->Info, nullptr);
+}
+
+engine::GameObject* ScreensFixture::FindActive(const std::string& name) {
+  engine::GameObject* found = nullptr;
+  engine::ForEachSceneObject([&](engine::GameObject* go) {
+    if (!found && go->activeInHierarchy() && go->name == name) found = go;
+  });
+  return found;
+}
+
+engine::GameObject* ScreensFixture::FindBelow(engine::GameObject* root, const std::string& name) {
+  if (!root) return nullptr;
+  if (root->name == name) return root;
+  for (engine::Transform* child : root->transform()->children())
+    if (engine::GameObject* hit = FindBelow(child->gameObject(), name)) return hit;
+  return nullptr;
+}
+
+void ScreensFixture::ClickAt(engine::Vec2 screen) {
+  Press(screen);
+  Release();
+}
+
+void ScreensFixture::Click(const std::string& name) { RunScript("click " + name); }
+
+std::string ScreensFixture::TextOf(engine::GameObject* root, const std::string& name) {
+  engine::GameObject* go = FindBelow(root, name);
+  if (!go) return "<no " + name + ">";
+  auto* text = go->GetComponent<engine::Text>();
+  return text ? text->text : "<" + name + " has no text>";
+}
+
+}  // namespace screens_test

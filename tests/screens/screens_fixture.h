@@ -1,0 +1,52 @@
+// The screens' tests run the game scene itself ("Scenes/Game": the UI canvas
+// with the view manager and its layout containers, the session manager) on a
+// fresh progress record, or on one a test stores first, so pages are made
+// from their real templates under content/Prefabs. Presses go through the
+// scripted pointer input and the script's click command, like a player's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/views/ViewMgr.h"
+#include "game/session/Game_Mgr.h"
+#include "tests/support/EngineFixture.h"
+
+namespace screens_test {
+
+class ScreensFixture : public testsupport::EngineFixture {
+ protected:
+  ScreensFixture();
+  ~ScreensFixture() override;
+
+  // Loads the game scene and runs its first frame (the session starts on the
+  // home page). A test that wants a stored record calls StoreRecord before this.
+  void StartGame();
+  // Stores a progress record (the JSON of Game_Info) as the saved one.
+  void StoreRecord(const std::string& json);
+  // A record of the first start with the star rows filled in by fill(world, level) (levels from 1).
+  static std::string RecordWithStars(int (*fill)(int world, int level), std::vector<int> levels = {1, 1, 1, 1, 1});
+
+  Game_Mgr* mgr() const { return Game_Mgr::Instance(); }
+  Game_Info& info() const { return *Game_Mgr::Instance()->Info; }
+
+  // The first active object of this name in the loaded scenes, in tree order (null: none).
+  static engine::GameObject* FindActive(const std::string& name);
+  // Any object of this name below root, active or not.
+  static engine::GameObject* FindBelow(engine::GameObject* root, const std::string& name);
+  // The script command "click NAME": press and release on the centre of the
+  // first active UI element of that name (or at that path); fails the test when there is none.
+  void Click(const std::string& name);
+  // Press and release on a screen point (reference pixels, y down).
+  void ClickAt(engine::Vec2 screen);
+  // The text of the Text on the object named name below root.
+  static std::string TextOf(engine::GameObject* root, const std::string& name);
+
+  engine::GameObject* canvas = nullptr;
+};
+
+}  // namespace screens_test
