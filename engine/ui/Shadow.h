@@ -1,6 +1,6 @@
-// Shadow and Outline: effects on the Text (or Image) of the same object: a
-// copy in effectColor offset by effectDistance (Shadow), or four copies
-// around it (Outline), drawn under the element.
+// Shadow and Outline: effects on the Text of the same object: a copy in
+// effectColor offset by effectDistance (Shadow), or four copies around it
+// (Outline), drawn under the text. Images ignore them.
 #pragma once
 
 #include "engine/core/Behaviour.h"
