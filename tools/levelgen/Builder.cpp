@@ -285,6 +285,7 @@ class LevelBuilder {
     if (k == "timer") return Timer(item);
     if (k == "blade") return Blade(item);
     if (k == "stoneblock") return StoneBlock(item);
+    if (k == "wheel") return Wheel(item);
     throw DesignError(Where(_world.file, item.line, "unknown item '" + k + "'"));
   }
 
@@ -899,6 +900,30 @@ class LevelBuilder {
     Range(a, x - 0.75 * k, x + 0.75 * k, y + 0.75 * k);
     AddPath(a, name);
     _nodes.push_back(std::move(blade));
+  }
+
+  // A turning wheel: a small kinematic hub turned by TY_Rotate. As the
+  // "Brick" node, the stone blocks the ball hits join it and ride round it.
+  void Wheel(const Item& item) {
+    Args a(item, _world.file, {"x", "y", "time", "dir"}, {"brick"}, true, false);
+    double x = a.Num("x"), y = a.Num("y"), time = a.Num("time", 4);
+    std::string dir = a.Str("dir", "cw");
+    if (dir != "cw" && dir != "ccw") a.Fail("dir=" + dir + " (cw or ccw)");
+    if (time <= 0) a.Fail("time= must be positive");
+    std::string name = NextName("Wheel");
+    Json wheel = Node(name, {x, y}, 0, {1, 1}, a.Flag("brick") ? "Brick" : "");
+    AddComp(wheel, SpriteC("rail_wheel", "Gameplay"));
+    AddComp(wheel, BodyC("Kinematic"));
+    AddComp(wheel, CircleC(0.14));
+    AddComp(wheel, Json{{"type", "TY_Rotate"},
+                        {"Angles", dir == "cw" ? -360 : 360},
+                        {"Time", R(time)},
+                        {"rotateMode", 2},
+                        {"loopType", 0}});
+    ++_bodies;
+    AddSolid(a, name, BoxPoly({x, y}, 0.3, 0.3));
+    AddPath(a, name);
+    _nodes.push_back(std::move(wheel));
   }
 
   // A stone block hangs still (kinematic) until the ball hits it; then it
