@@ -94,8 +94,15 @@ void Headlines() {
   {
     engine::Engine engine;
     engine::GameObject* t = MakeTemplate();
-    std::vector<engine::GameObject*> copies;
-    bench::Report("instantiate_300_nodes_ms", MedianMs(100, [&] { copies.push_back(engine::Instantiate(t)); }), "ms");
+    std::vector<double> ms;
+    for (int i = 0; i < 100; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      engine::GameObject* copy = engine::Instantiate(t);
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      engine::DestroyImmediate(copy);
+    }
+    std::sort(ms.begin(), ms.end());
+    bench::Report("instantiate_300_nodes_ms", ms[ms.size() / 2], "ms");
   }
 }
 
