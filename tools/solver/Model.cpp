@@ -277,6 +277,7 @@ void ModelSling::Start() {
   _body->bullet = true;
   _body->gravityScale = 1;
   _body->drag = 0;
+  _body->angularDrag = ballSettings.angularDrag;
   _body->simulated = false;
   auto* col = _ball->AddComponent<engine::CircleCollider2D>();
   col->radius = ballSettings.radius;
@@ -449,6 +450,29 @@ void AttachRules(GameObject* go, ModelSling*& sling) {
 }
 
 }  // namespace
+
+BallSettings BallSettings::FromTemplate() {
+  BallSettings b;
+  std::string file = engine::Resources::FindFile("Prefabs/TY_Ball", {".json"});
+  if (file.empty()) return b;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  engine::Json j;
+  if (!engine::TryParseJson(ss.str(), j) || !j.contains("components")) return b;
+  for (const auto& c : j["components"]) {
+    std::string type = c.value("type", "");
+    if (type == "Rigidbody2D") {
+      b.mass = c.value("mass", b.mass);
+      b.angularDrag = c.value("angularDrag", 0.05f);
+    } else if (type == "CircleCollider2D") {
+      b.radius = c.value("radius", b.radius);
+      b.friction = c.value("friction", 0.4f);
+      b.bounciness = c.value("bounciness", 0.0f);
+    }
+  }
+  return b;
+}
 
 LevelModel::LevelModel(const std::string& path, int par) : _path(path), _par(par) {
   std::string file = engine::Resources::FindFile(path, {".json"});

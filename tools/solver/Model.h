@@ -30,17 +30,20 @@ struct Shot {
   int wait = 0;
 };
 
-// Settings of the ball the model launches (the game's ball template decides
-// the real ones).
+// Settings of the ball the model launches: those of the game's ball template
+// (content/Prefabs/TY_Ball.json) when there is one, else these.
 struct BallSettings {
   float radius = 0.25f;
   float mass = 1.0f;
   float bounciness = 0.2f;
-  float friction = 0.4f;
+  float friction = 0.6f;
+  float angularDrag = 0.5f;
+  // The settings of the ball template under the current content root.
+  static BallSettings FromTemplate();
 };
 
 struct PlayOptions {
-  BallSettings ball;
+  BallSettings ball = BallSettings::FromTemplate();
   float gravity = -20;
   // Skip the rest of a turn once every body sleeps (only for levels without
   // machinery that moves or counts on its own, where waiting changes nothing).

@@ -47,7 +47,10 @@ struct SearchOptions {
   float minAngle = -20;      // degrees above the horizontal, toward the right
   float maxAngle = 84;
   std::vector<float> pulls{1.3f, 1.5f, 1.7f, 1.9f, 2.1f, 2.3f, 2.45f, 2.8f};  // pull lengths (2.8: full power)
-  std::vector<int> waits{0, 30, 60, 90, 120, 150, 180, 210};                   // frames, timed levels only
+  // Frames waited before a pull, tried on levels whose machinery moves on its
+  // own. A stored solution holds pulls only (the game's shot command waits
+  // for the loaded ball, so its timing is fixed): by default no waits.
+  std::vector<int> waits{0};
   int beam = 3;
   int refineTop = 4;     // candidates refined per shot
   float nudge = 0.05f;   // robustness: every pull moved this far in 8 directions

@@ -11,13 +11,16 @@
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <fstream>
 #include <map>
+#include <optional>
 
 #include "engine/resources/Resources.h"
 #include "game/session/Game_Info.h"
 #include "tools/levelgen/LevelCheck.h"
 #include "tools/solver/Search.h"
-#include "tools/solver/Solution.h"
+#include "game/slingshot/LevelSolution.h"
+#include "tools/solver/GamePlayer.h"
 
 namespace {
 
@@ -61,8 +64,24 @@ bool ParsePicks(const std::vector<std::string>& args, std::vector<Pick>& out) {
   return true;
 }
 
-// Solves one level; returns the line to print.
-std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, bool verbose, bool& ok) {
+struct Mode {
+  bool modelOnly = false;  // search and prove with the model alone
+  bool gameOnly = false;   // search with the game from the start
+  bool verbose = false;
+};
+
+solver::Solution Search(solver::Player& player, const solver::SearchOptions& options, const Pick& pick, bool verbose,
+                        const char* with) {
+  auto progress = [&](const std::string& s) {
+    if (verbose) std::fprintf(stderr, "%d:%d [%s] %s\n", pick.world, pick.level, with, s.c_str());
+  };
+  return solver::Solve(player, options, progress);
+}
+
+// Solves one level and stores its solution; returns the line to print.
+// The model finds pulls fast; the game proves them (and searches itself
+// when the model's pulls do not win there).
+std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, const Mode& mode, bool& ok) {
   auto start = std::chrono::steady_clock::now();
   std::ostringstream line;
   line << pick.world << ":" << pick.level << " (par " << pick.par << ") ";
@@ -74,38 +93,63 @@ std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, boo
     float drift = 0;
     for (size_t i = 0; i < idle.positions.size(); ++i)
       drift = std::max(drift, engine::Vec2::Distance(idle.positions[i], idle.starts[i]));
-    if (idle.fallen > 0 || drift > 0.1f || idle.lost) {
+    // (Targets on moving platforms ride along: there only falling counts.)
+    if (idle.fallen > 0 || (drift > 0.1f && !model.timed()) || idle.lost) {
       char t[160];
       std::snprintf(t, sizeof t, "UNSTABLE: without a shot %d targets fall and one moves %.2f in 3 s%s", idle.fallen,
                     drift, idle.lost ? (", lost: " + idle.lossReason).c_str() : "");
       line << t;
       return line.str();
     }
-    solver::ModelPlayer player(model);
-    auto progress = [&](const std::string& s) {
-      if (verbose) std::fprintf(stderr, "%d:%d %s\n", pick.world, pick.level, s.c_str());
-    };
-    solver::Solution s = solver::Solve(player, options, progress);
+    solver::ModelPlayer modelPlayer(model);
+    solver::GamePlayer gamePlayer(pick.world, pick.level, pick.par, model.timed());
+    solver::Player& prover = mode.modelOnly ? static_cast<solver::Player&>(modelPlayer) : gamePlayer;
+    solver::Solution s;
+    const char* by = "model";
+    if (!mode.gameOnly) {
+      s = Search(modelPlayer, options, pick, mode.verbose, "model");
+      if (s.won && !mode.modelOnly) {
+        // Prove the model's pulls in the game.
+        solver::PlayResult r = gamePlayer.Play(s.shots);
+        if (r.won) {
+          s.result = r;
+          solver::CheckRobust(gamePlayer, s.shots, options.nudge, s.nudgesTried, s.nudgesWon);
+          s.robust = s.nudgesWon == s.nudgesTried;
+          by = "model, proven in the game";
+        } else {
+          s = {};
+        }
+      }
+    }
+    if (!mode.modelOnly && (!s.won || !s.robust || s.result.stars < 3)) {
+      solver::Solution g = Search(gamePlayer, options, pick, mode.verbose, "game");
+      auto ratio = [](const solver::Solution& x) { return x.nudgesTried ? double(x.nudgesWon) / x.nudgesTried : 0.0; };
+      if (g.won && (!s.won || g.result.stars > s.result.stars ||
+                    (g.result.stars == s.result.stars && ratio(g) > ratio(s)))) {
+        s = g;
+        by = "game";
+      }
+    }
+    (void)prover;
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!s.won) {
-      line << "UNSOLVED after " << player.plays << " plays";
+      line << "UNSOLVED after " << modelPlayer.plays << " model and " << gamePlayer.plays << " game plays";
     } else {
-      solver::StoredSolution st;
-      st.level = pick.path;
-      st.par = pick.par;
-      st.shots = s.shots;
+      LevelSolution st;
+      st.world = pick.world;
+      st.level = pick.level;
+      for (const solver::Shot& shot : s.shots) st.pulls.push_back({shot.dx, shot.dy});
       st.stars = s.result.stars;
       st.robust = s.robust;
-      st.nudgesTried = s.nudgesTried;
-      st.nudgesWon = s.nudgesWon;
-      st.provenBy = "model";
-      solver::WriteSolution(solver::SolutionFile(engine::Resources::Root(), pick.path), st);
-      line << "won in " << s.shots.size() << " shots, " << st.stars << " stars, "
-           << (s.robust ? "robust" : "FRAGILE") << " (" << s.nudgesWon << "/" << s.nudgesTried << " nudges)";
+      std::ofstream out(engine::Resources::Root() + "/" + LevelSolution::PathOf(pick.world, pick.level) + ".json",
+                        std::ios::binary);
+      out << st.ToJson();
+      line << "won in " << s.shots.size() << " shots, " << st.stars << " stars, " << (s.robust ? "robust" : "FRAGILE")
+           << " (" << s.nudgesWon << "/" << s.nudgesTried << " nudges) by the " << by;
       ok = st.stars == 3 && s.robust;
     }
-    char t[64];
-    std::snprintf(t, sizeof t, " [%d plays, %.1f s]", player.plays, secs);
+    char t[96];
+    std::snprintf(t, sizeof t, " [%d model, %d game plays, %.1f s]", modelPlayer.plays, gamePlayer.plays, secs);
     line << t;
   } catch (const std::exception& e) {
     line << "ERROR " << e.what();
@@ -114,31 +158,32 @@ std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, boo
 }
 
 // Plays a level's stored solution and every nudge of it, one line each.
-int Explain(const Pick& pick) {
-  solver::StoredSolution st;
-  std::string error;
-  if (!solver::ReadSolution(solver::SolutionFile(engine::Resources::Root(), pick.path), st, error)) {
-    std::printf("%d:%d: %s\n", pick.world, pick.level, error.c_str());
+int Explain(const Pick& pick, bool model) {
+  std::optional<LevelSolution> st = LevelSolution::Load(pick.world, pick.level);
+  if (!st) {
+    std::printf("%d:%d: no stored solution\n", pick.world, pick.level);
     return 1;
   }
-  solver::LevelModel model(pick.path, pick.par);
-  auto show = [&](const std::string& what, const std::vector<solver::Shot>& shots) {
-    solver::PlayResult r = model.Play(shots);
-    std::printf("%d:%d %-22s %s fired %d, fallen %d/%d", pick.world, pick.level, what.c_str(),
+  std::vector<solver::Shot> shots;
+  for (auto p : st->pulls) shots.push_back({p.x, p.y, 0});
+  solver::LevelModel levelModel(pick.path, pick.par);
+  solver::ModelPlayer modelPlayer(levelModel);
+  solver::GamePlayer gamePlayer(pick.world, pick.level, pick.par, levelModel.timed());
+  solver::Player& player = model ? static_cast<solver::Player&>(modelPlayer) : gamePlayer;
+  auto show = [&](const std::string& what, const std::vector<solver::Shot>& s) {
+    solver::PlayResult r = player.Play(s);
+    std::printf("%d:%d %-22s %s fired %d, fallen %d/%d, stars %d", pick.world, pick.level, what.c_str(),
                 r.won ? "WON " : r.lost ? ("LOST(" + r.lossReason + ")").c_str() : "open", r.shotsFired, r.fallen,
-                r.targets);
-    std::printf("  per shot:");
-    for (int f : r.fallenAfter) std::printf(" %d", f);
+                r.targets, r.stars);
     std::printf("  standing:");
     for (size_t i = 0; i < r.standing.size(); ++i)
       if (r.standing[i]) std::printf(" (%.2f, %.2f)", r.positions[i].x, r.positions[i].y);
     std::printf("\n");
   };
-  show("as stored", st.shots);
-  for (size_t i = 0; i < st.shots.size(); ++i)
-    for (int k = 0; k < 8; ++k) {
-      show("shot " + std::to_string(i + 1) + " nudged " + std::to_string(k * 45), solver::Nudged(st.shots, i, k, 0.05f));
-    }
+  show("as stored", shots);
+  for (size_t i = 0; i < shots.size(); ++i)
+    for (int k = 0; k < 8; ++k)
+      show("shot " + std::to_string(i + 1) + " nudged " + std::to_string(k * 45), solver::Nudged(shots, i, k, 0.05f));
   return 0;
 }
 
@@ -148,15 +193,18 @@ int main(int argc, char** argv) {
   CLI::App app{"Glassfall level solver: finds winning pulls for levels and stores them beside the levels"};
   std::vector<std::string> args;
   int jobs = 1;
-  bool noRobust = false, verbose = false;
+  bool noRobust = false;
+  Mode mode;
   std::string content = engine::Resources::Root();
   app.add_option("levels", args, "W (a world), W:L or W:L-M; every level by default");
   app.add_option("--jobs,-j", jobs, "Levels solved at a time, each in its own process");
   app.add_option("--content", content, "The content root");
   app.add_flag("--no-robust", noRobust, "Keep the first win without checking nudged pulls");
-  app.add_flag("--verbose", verbose, "Print the search's progress on stderr");
+  app.add_flag("--verbose", mode.verbose, "Print the search's progress on stderr");
+  app.add_flag("--model", mode.modelOnly, "Search and prove with the level model alone (no game)");
+  app.add_flag("--game", mode.gameOnly, "Search with the game from the start");
   bool explain = false;
-  app.add_flag("--explain", explain, "Replay the stored solutions and their nudges instead of solving");
+  app.add_flag("--explain", explain, "Replay the stored solutions and their nudges instead of solving (in the game; with --model in the model)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -170,7 +218,7 @@ int main(int argc, char** argv) {
   }
   if (explain) {
     int bad = 0;
-    for (const Pick& p : picks) bad += Explain(p);
+    for (const Pick& p : picks) bad += Explain(p, mode.modelOnly);
     return bad ? 1 : 0;
   }
   solver::SearchOptions options;
@@ -185,7 +233,7 @@ int main(int argc, char** argv) {
       pid_t pid = fork();
       if (pid == 0) {
         bool ok = false;
-        std::string line = SolveOne(picks[next], options, verbose, ok);
+        std::string line = SolveOne(picks[next], options, mode, ok);
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         _exit(ok ? 0 : 1);
