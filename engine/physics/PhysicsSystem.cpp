@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -63,6 +64,18 @@ void WakeTouching(b2Body* b) {
   for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
     if (ce->other->GetType() == b2_dynamicBody) ce->other->SetAwake(true);
 }
+
+bool Finite(float a, float b, float c = 0) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
+
+// Box2D asserts (and Debian's build keeps its assertions) on positions that
+// are not numbers: such a pose is refused with a warning instead.
+void WarnBadPose(Rigidbody2D* rb) {
+  Log::Warning("Rigidbody2D on '" + rb->gameObject()->name + "': its transform is not a finite pose; the body stays put");
+}
+
+// Settings as Box2D may take them: finite, and damping not negative (it asserts).
+float Damping(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
+float GravityScale(float v) { return std::isfinite(v) ? v : 1; }
 
 struct WorldPose {
   Affine2 m;
@@ -196,6 +209,10 @@ PhysicsSystem::~PhysicsSystem() {
 PhysicsSystem& PhysicsSystem::Get() { return Engine::Current().Extension<PhysicsSystem>(); }
 
 void PhysicsSystem::SetGravity(Vec2 g) {
+  if (!std::isfinite(g.x) || !std::isfinite(g.y)) {
+    Log::Warning("Physics2D: a gravity that is not a finite vector is ignored");
+    return;
+  }
   _gravity = g;
   for (auto& w : _worlds) {
     w->world->SetGravity({g.x, g.y});
@@ -283,11 +300,16 @@ b2Body* PhysicsSystem::CreateBody(Rigidbody2D* rb) {
   def.type = ToB2(rb->bodyType);
   def.position = {pose.m.tx, pose.m.ty};
   def.angle = pose.rot * kDeg2Rad;
+  if (!Finite(def.position.x, def.position.y, def.angle)) {
+    WarnBadPose(rb);
+    def.position = {0, 0};
+    def.angle = 0;
+  }
   def.linearVelocity = {rb->_pendingVelocity.x, rb->_pendingVelocity.y};
   def.angularVelocity = rb->_pendingAngularVelocity * kDeg2Rad;
-  def.linearDamping = rb->drag;
-  def.angularDamping = rb->angularDrag;
-  def.gravityScale = rb->gravityScale;
+  def.linearDamping = Damping(rb->drag);
+  def.angularDamping = Damping(rb->angularDrag);
+  def.gravityScale = GravityScale(rb->gravityScale);
   def.bullet = rb->bullet;
   def.fixedRotation = rb->freezeRotation;
   def.enabled = rb->simulated;
@@ -346,7 +368,9 @@ void PhysicsSystem::SyncBody(Rigidbody2D* rb, double h) {
       WorldPose pose = _in->Get(t);
       b2Vec2 p{pose.m.tx, pose.m.ty};
       float angle = pose.rot * kDeg2Rad;
-      if (rb->bodyType == RigidbodyType2D::Kinematic && rb->simulated) {
+      if (!Finite(p.x, p.y, angle)) {
+        WarnBadPose(rb);
+      } else if (rb->bodyType == RigidbodyType2D::Kinematic && rb->simulated) {
         rb->_following = true;
         rb->_targetX = p.x;
         rb->_targetY = p.y;
@@ -370,9 +394,9 @@ void PhysicsSystem::SyncBody(Rigidbody2D* rb, double h) {
     rb->_massDirty = true;
     rb->_following = false;
   }
-  if (b->GetGravityScale() != rb->gravityScale) b->SetGravityScale(rb->gravityScale);
-  if (b->GetLinearDamping() != rb->drag) b->SetLinearDamping(rb->drag);
-  if (b->GetAngularDamping() != rb->angularDrag) b->SetAngularDamping(rb->angularDrag);
+  if (b->GetGravityScale() != GravityScale(rb->gravityScale)) b->SetGravityScale(GravityScale(rb->gravityScale));
+  if (b->GetLinearDamping() != Damping(rb->drag)) b->SetLinearDamping(Damping(rb->drag));
+  if (b->GetAngularDamping() != Damping(rb->angularDrag)) b->SetAngularDamping(Damping(rb->angularDrag));
   if (b->IsBullet() != rb->bullet) b->SetBullet(rb->bullet);
   if (rb->freezeRotation != rb->_appliedFreeze) {
     b->SetFixedRotation(rb->freezeRotation);
@@ -411,7 +435,7 @@ void PhysicsSystem::ApplyMass(Rigidbody2D* rb) {
   if (!b || b->GetType() != b2_dynamicBody) return;
   b->ResetMassData();
   if (rb->useAutoMass) return;
-  float target = std::max(rb->mass, 1e-4f);
+  float target = std::isfinite(rb->mass) ? std::max(rb->mass, 1e-4f) : 1.0f;
   b2MassData md;
   b->GetMassData(&md);
   bool fromShapes = false;

@@ -2,13 +2,27 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 
 namespace {
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// A motion that is not a number would poison the simulation (and trip Box2D's
+// assertions): it is refused with a warning.
+bool Refuse(const Rigidbody2D* rb, const char* what) {
+  Log::Warning(std::string("Rigidbody2D on '") + rb->gameObject()->name + "': " + what +
+               " is not a finite number; ignored");
+  return true;
+}
+
 PhysicsSystem* ExistingSystem() {
   return Engine::HasCurrent() ? Engine::Current().FindExtension<PhysicsSystem>() : nullptr;
 }
@@ -98,6 +112,7 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
+  if (!Finite(v) && Refuse(this, "the velocity")) return;
   if (_body)
     _body->SetLinearVelocity({v.x, v.y});
   else
@@ -109,6 +124,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (!std::isfinite(degreesPerSecond) && Refuse(this, "the angular velocity")) return;
   if (_body)
     _body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
   else
@@ -116,6 +132,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  if (!Finite(force) && Refuse(this, "the force")) return;
   b2Body* b = EnsureBody();
   if (!b) return;
   if (mode == ForceMode2D::Impulse)
@@ -125,6 +142,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
+  if (!(Finite(force) && Finite(worldPoint)) && Refuse(this, "the force or its point")) return;
   b2Body* b = EnsureBody();
   if (!b) return;
   if (mode == ForceMode2D::Impulse)
@@ -134,6 +152,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mo
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+  if (!std::isfinite(torque) && Refuse(this, "the torque")) return;
   b2Body* b = EnsureBody();
   if (!b) return;
   if (mode == ForceMode2D::Impulse)

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -323,6 +324,26 @@ TEST_F(PhysicsBodyTest, AnObjectKeptAcrossScenesTakesItsBodyToTheOtherWorld) {
   EXPECT_NEAR(ball->transform()->position().x, 62.0f / 60, 1e-3f);
   EXPECT_NEAR(ball->GetComponent<Rigidbody2D>()->velocity().x, 1, 1e-5f);
   EXPECT_EQ(ball->scene(), engine->PersistentScene());
+}
+
+TEST_F(PhysicsBodyTest, ValuesThatAreNotNumbersAreRefusedNotSimulated) {
+  Box("Ground", {0, -0.5f}, {20, 1}, RigidbodyType2D::Static, false);
+  GameObject* ball = Ball({0, 1});
+  auto* rb = ball->GetComponent<Rigidbody2D>();
+  rb->drag = -3;  // negative damping: treated as none
+  RunFrames(1);
+  rb->SetVelocity({NAN, 1});
+  rb->AddForce({INFINITY, 0});
+  rb->SetAngularVelocity(NAN);
+  ball->transform()->localPosition = {NAN, 0, 0};
+  RunFrames(1);
+  ball->transform()->localPosition = {0, 1, 0};
+  Physics2D::SetGravity({0, NAN});
+  RunSeconds(2);
+  Vec2 v = rb->velocity();
+  EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+  EXPECT_NEAR(ball->transform()->position().y, 0.25f, 0.03f);  // fell under the old gravity and rests
+  EXPECT_EQ(Physics2D::gravity(), (Vec2{0, -9.81f}));
 }
 
 TEST_F(PhysicsBodyTest, TemplatesHoldBodiesAndColliders) {
