@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -100,6 +102,7 @@ void SdlRendererBackend::Render(const DrawList& list) {
       }
     }
     if (clippedAway) continue;
+    if (DrawDirect(list, c)) continue;
     SDL_Texture* tex = c.texture ? TextureOf(c.texture) : nullptr;
     if (c.texture && !tex) continue;
     if (tex) SDL_SetTextureBlendMode(tex, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
@@ -134,6 +137,108 @@ OffscreenBackend::~OffscreenBackend() {
   if (_renderer) SDL_DestroyRenderer(_renderer);
   _renderer = nullptr;
   if (_surface) SDL_FreeSurface(_surface);
+}
+
+namespace {
+
+// A quad of the draw list as a parallelogram with its picture along its edges.
+struct DirectQuad {
+  const DrawVertex* p;  // top left, top right, bottom right, bottom left
+};
+
+bool AsDirectQuad(const DrawVertex* v, uint32_t count, const int* q, DirectQuad& out) {
+  if (!(q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 && q[5] == q[0] + 3)) return false;
+  if (q[0] < 0 || static_cast<uint32_t>(q[0] + 3) >= count) return false;
+  const DrawVertex* p = v + q[0];
+  for (int k = 1; k < 4; ++k)
+    if (p[k].r != p[0].r || p[k].g != p[0].g || p[k].b != p[0].b || p[k].a != p[0].a) return false;
+  // A parallelogram, with u along its top edge and v down its left edge.
+  if (std::fabs(p[2].x - (p[1].x + p[3].x - p[0].x)) > 0.01f || std::fabs(p[2].y - (p[1].y + p[3].y - p[0].y)) > 0.01f)
+    return false;
+  if (p[1].v != p[0].v || p[3].u != p[0].u || p[2].u != p[1].u || p[2].v != p[3].v) return false;
+  out.p = p;
+  return true;
+}
+
+void FillQuad(SDL_Surface* dst, const ClipRect& clip, const Raster& tex, const DirectQuad& quad) {
+  const DrawVertex* p = quad.p;
+  float ex = p[1].x - p[0].x, ey = p[1].y - p[0].y;  // s runs along the top edge
+  float fx = p[3].x - p[0].x, fy = p[3].y - p[0].y;  // t runs down the left edge
+  float det = ex * fy - ey * fx;
+  if (std::fabs(det) < 1e-6f) return;
+  // (s, t) of a point: inverse of [e f].
+  float is_x = fy / det, is_y = -fx / det, it_x = -ey / det, it_y = ex / det;
+  float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+  float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+  int ix0 = std::max(static_cast<int>(std::floor(std::max(x0, clip.x))), 0);
+  int ix1 = std::min(static_cast<int>(std::ceil(std::min(x1, clip.x + clip.w))), dst->w);
+  int iy0 = std::max(static_cast<int>(std::floor(std::max(y0, clip.y))), 0);
+  int iy1 = std::min(static_cast<int>(std::ceil(std::min(y1, clip.y + clip.h))), dst->h);
+  if (ix0 >= ix1 || iy0 >= iy1) return;
+  const SDL_Surface* src = tex.surface();
+  int tw = src->w, th = src->h;
+  float u0 = p[0].u * tw, du = (p[1].u - p[0].u) * tw;
+  float v0 = p[0].v * th, dv = (p[3].v - p[0].v) * th;
+  uint32_t cr = p[0].r, cg = p[0].g, cb = p[0].b, ca = p[0].a;
+  const auto* sp = static_cast<const uint8_t*>(src->pixels);
+  auto* dp = static_cast<uint8_t*>(dst->pixels);
+  for (int y = iy0; y < iy1; ++y) {
+    float py = y + 0.5f - p[0].y;
+    // s and t along the row: s = a + b x, t = c + d x (x from the quad's origin).
+    float sa = is_y * py, ta = it_y * py;
+    float lo = static_cast<float>(ix0) + 0.5f, hi = static_cast<float>(ix1) - 0.5f;
+    auto limit = [&](float base, float slope) {  // keep 0 <= base + slope * (x - p0.x) < 1
+      if (std::fabs(slope) < 1e-9f) {
+        if (base < 0 || base >= 1) hi = lo - 1;
+        return;
+      }
+      float xa = p[0].x + (0 - base) / slope, xb = p[0].x + (1 - base) / slope;
+      if (xa > xb) std::swap(xa, xb);
+      lo = std::max(lo, xa);
+      hi = std::min(hi, xb);
+    };
+    limit(sa, is_x);
+    limit(ta, it_x);
+    int xs = std::max(ix0, static_cast<int>(std::ceil(lo - 0.5f))), xe = std::min(ix1 - 1, static_cast<int>(std::floor(hi - 0.5f)));
+    auto* row = reinterpret_cast<uint32_t*>(dp + static_cast<ptrdiff_t>(y) * dst->pitch);
+    for (int x = xs; x <= xe; ++x) {
+      float px = x + 0.5f - p[0].x;
+      float s = sa + is_x * px, t = ta + it_x * px;
+      if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
+      int tx = std::clamp(static_cast<int>(u0 + s * du), 0, tw - 1);
+      int ty = std::clamp(static_cast<int>(v0 + t * dv), 0, th - 1);
+      uint32_t texel = reinterpret_cast<const uint32_t*>(sp + static_cast<ptrdiff_t>(ty) * src->pitch)[tx];
+      uint32_t a = ((texel >> 24) * ca + 127) / 255;
+      if (a == 0) continue;
+      uint32_t r = (((texel >> 16) & 255) * cr + 127) / 255, g = (((texel >> 8) & 255) * cg + 127) / 255,
+               b = ((texel & 255) * cb + 127) / 255;
+      uint32_t d = row[x];
+      if (a < 255) {
+        uint32_t na = 255 - a;
+        r = (r * a + ((d >> 16) & 255) * na + 127) / 255;
+        g = (g * a + ((d >> 8) & 255) * na + 127) / 255;
+        b = (b * a + (d & 255) * na + 127) / 255;
+        a = a + ((d >> 24) * na + 127) / 255;
+      }
+      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+}
+
+}  // namespace
+
+bool OffscreenBackend::DrawDirect(const DrawList& list, const DrawCommand& c) {
+  if (!_surface || !c.texture || !c.texture->surface() || c.blend != BlendMode::Alpha || c.indexCount % 6 != 0) return false;
+  const DrawVertex* v = list.vertices.data() + c.firstVertex;
+  const int* idx = list.indices.data() + c.firstIndex;
+  std::vector<DirectQuad> quads(c.indexCount / 6);
+  for (uint32_t i = 0; i < c.indexCount; i += 6)
+    if (!AsDirectQuad(v, c.vertexCount, idx + i, quads[i / 6])) return false;
+  SDL_RenderFlush(_renderer);  // what SDL has queued goes under these
+  ClipRect clip{0, 0, static_cast<float>(_surface->w), static_cast<float>(_surface->h)};
+  if (c.clip >= 0) clip = ClipRect::Intersect(clip, list.clips[static_cast<size_t>(c.clip)]);
+  for (const DirectQuad& q : quads) FillQuad(_surface, clip, *c.texture, q);
+  return true;
 }
 
 std::shared_ptr<Raster> OffscreenBackend::ReadPixels() {

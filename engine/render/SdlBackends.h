@@ -32,6 +32,8 @@ class SdlRendererBackend : public RenderBackend {
   void DestroyTextures();
   // Called before each frame: the output size, for the letterbox.
   virtual void UpdateOutputSize() {}
+  // Draws a command without SDL when the backend can do it better; false leaves it to SDL.
+  virtual bool DrawDirect(const DrawList&, const DrawCommand&) { return false; }
   SDL_Renderer* _renderer = nullptr;
   Letterbox _letterbox;
 
@@ -55,6 +57,12 @@ class OffscreenBackend : public SdlRendererBackend {
   bool ok() const { return _renderer != nullptr; }
   std::shared_ptr<Raster> ReadPixels() override;
   const char* name() const override { return "offscreen"; }
+
+ protected:
+  // Textured rectangles of one colour (sprites, images, text, particles), turned
+  // or not, are filled directly into the surface: SDL's software triangles are
+  // several times slower for turned pictures.
+  bool DrawDirect(const DrawList& list, const DrawCommand& c) override;
 
  private:
   SDL_Surface* _surface = nullptr;
