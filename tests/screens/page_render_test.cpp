@@ -15,6 +15,8 @@
 #include "screens/home/TY_SelectLevelPanel.h"
 #include "screens/home/TY_SelectWorldPanel.h"
 #include "screens/home/TY_StartPanel.h"
+#include "screens/panels/TY_FailPanel.h"
+#include "screens/panels/TY_WinPanel.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace {
@@ -125,6 +127,28 @@ TEST_F(PageRenderTest, TheLevelGridDrawsItsButtons) {
   }
   LanguageManager::Instance()->SetLanguage(LanguageType::Kr);
   Frame("grid_kr");
+}
+
+TEST_F(PageRenderTest, TheWinPageDrawsTheStarsEarned) {
+  StartGame();
+  LanguageManager::Instance()->SetLanguage(LanguageType::En);
+  KQ::ViewMgr::HideViewPage<TY_StartPanel>();
+  mgr()->StartGame(0, 1);
+  mgr()->Star = 2;
+  auto* win = KQ::ViewMgr::ShowViewPage<TY_WinPanel>();
+  win->SetCoinText("200");
+  auto two = Frame("win_en");
+  win->Hide();
+  mgr()->Star = 3;
+  KQ::ViewMgr::ShowViewPage<TY_WinPanel>();
+  auto three = Frame("win_3_en");
+  ASSERT_TRUE(two && three);
+  engine::Rect third = ScreenRect(FindActive("Star_3"));
+  EXPECT_GT(Changed(*two, *three, third), 500);
+  EXPECT_EQ(Changed(*two, *three, ScreenRect(FindActive("Star_1"))), 0);
+  win->Hide();
+  KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
+  Frame("fail_en");
 }
 
 }  // namespace
