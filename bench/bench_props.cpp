@@ -35,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBreaking = 6;
 constexpr int kFragmentFrames = 60;  // the fragments live one second
 
-double g_meanMs = 0, g_worstMs = 0, g_breakMs = 0, g_idleMs = 0;
+double g_meanMs = 0, g_p95Ms = 0, g_breakMs = 0, g_idleMs = 0;
 int g_fragments = 0;
 
 std::string ReadFile(const std::string& path) {
@@ -73,7 +73,8 @@ void BM_FragmentsFrame(benchmark::State& state) {
   Game_Mgr* mgr = Game_Mgr::Instance();
   mgr->StartGame(0, 1);
 
-  double sum = 0, worst = 0, breakSum = 0, idleSum = 0;
+  double sum = 0, breakSum = 0, idleSum = 0;
+  std::vector<double> alive;  // every frame with fragments, for the percentile
   long frames = 0, rounds = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -105,14 +106,19 @@ void BM_FragmentsFrame(benchmark::State& state) {
     for (int f = 0; f < kFragmentFrames - 1; ++f) {
       double ms = FrameMs(*e);
       sum += ms;
-      worst = std::max(worst, ms);
+      alive.push_back(ms);
       ++frames;
     }
     if (LiveFragments(mgr) != 0) state.SkipWithError("the fragments were not cleared after a second");
     ++rounds;
   }
   g_meanMs = frames ? sum / static_cast<double>(frames) : 0;
-  g_worstMs = worst;
+  // The 95th percentile rather than the worst frame: on a shared machine the
+  // single slowest frame measures the neighbours.
+  if (!alive.empty()) {
+    std::sort(alive.begin(), alive.end());
+    g_p95Ms = alive[std::min(alive.size() - 1, alive.size() * 95 / 100)];
+  }
   g_breakMs = rounds ? breakSum / static_cast<double>(rounds) : 0;
   g_idleMs = rounds ? idleSum / static_cast<double>(rounds) : 0;
   state.counters["fragments"] = g_fragments;
@@ -130,7 +136,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   bench::Report("fragments_frame_ms", g_meanMs, "ms");
-  bench::Report("fragments_worst_frame_ms", g_worstMs, "ms");
+  bench::Report("fragments_p95_frame_ms", g_p95Ms, "ms");
   bench::Report("fragments_break_frame_ms", g_breakMs, "ms");
   bench::Report("props_idle_frame_ms", g_idleMs, "ms");
   bench::Report("fragments_alive", g_fragments, "fragments");
