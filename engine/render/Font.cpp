@@ -52,7 +52,7 @@ std::shared_ptr<Font> Font::FromJson(const std::string& jsonText, const std::str
   } catch (const std::exception& e) {
     throw ContentError(file + ": malformed JSON: " + e.what());
   }
-  if (!j.is_object()) throw ContentError(file + ": expected an object {\"cjk\", \"thai\", \"arabic\", \"weight\"}");
+  if (!j.is_object()) throw ContentError(file + ": expected an object {\"cjk\", \"thai\", \"arabic\", \"latin\", \"weight\"}");
   auto font = std::make_shared<Font>();
   for (auto& [key, v] : j.items()) {
     auto text = [&]() {
@@ -66,12 +66,14 @@ std::shared_ptr<Font> Font::FromJson(const std::string& jsonText, const std::str
       font->thaiFamily = text();
     } else if (key == "arabic") {
       font->arabicFamily = text();
+    } else if (key == "latin") {
+      font->latinFamily = text();
     } else if (key == "weight") {
       std::string w = text();
       if (w != "bold" && w != "regular") throw ContentError(file + ": /weight: expected \"bold\" or \"regular\", found \"" + w + "\"");
       font->bold = w == "bold";
     } else {
-      throw ContentError(file + ": /" + key + ": unknown member (expected cjk, thai, arabic or weight)");
+      throw ContentError(file + ": /" + key + ": unknown member (expected cjk, thai, arabic, latin or weight)");
     }
   }
   return font;
@@ -88,7 +90,7 @@ FontLanguage Font::LanguageFromCode(const std::string& code) {
 }
 
 std::string Font::CacheKey() const {
-  return file + "|" + cjkFamily + "|" + thaiFamily + "|" + arabicFamily + (bold ? "|b" : "|r");
+  return file + "|" + cjkFamily + "|" + thaiFamily + "|" + arabicFamily + "|" + latinFamily + (bold ? "|b" : "|r");
 }
 
 }  // namespace engine

@@ -2,10 +2,11 @@
 // is a small JSON naming font families that fontconfig resolves to installed
 // files, one per script, because no single face covers every language:
 //   { "cjk": "Noto Sans CJK", "thai": "Noto Sans Thai",
-//     "arabic": "Noto Naskh Arabic", "weight": "bold" }
+//     "arabic": "Noto Naskh Arabic", "latin": "Noto Sans", "weight": "bold" }
 // The CJK family is the face of everything that is neither Thai nor Arabic;
 // its regional variant (SC, TC, JP, KR) follows the language hint that the
-// localisation sets. A .ttf/.otf file may also be loaded as a Font: then it
+// localisation sets. The CJK faces lack some Latin letters (Turkish ğ, ı, ş,
+// İ, Ş): those come from the Latin family instead. A .ttf/.otf file may also be loaded as a Font: then it
 // is the face of everything it covers.
 #pragma once
 
@@ -24,6 +25,7 @@ class Font : public Asset {
   std::string cjkFamily = "Noto Sans CJK";
   std::string thaiFamily = "Noto Sans Thai";
   std::string arabicFamily = "Noto Naskh Arabic";
+  std::string latinFamily = "Noto Sans";
   bool bold = true;
   // A font file given directly (a .ttf/.otf resource); empty for family fonts.
   std::string file;

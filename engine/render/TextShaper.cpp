@@ -233,6 +233,7 @@ struct TextShaper::Impl {
     switch (kind) {
       case FaceKind::Thai: return Resolve(font.thaiFamily, font.bold);
       case FaceKind::Arabic: return Resolve(font.arabicFamily, font.bold);
+      case FaceKind::Latin: return Resolve(font.latinFamily, font.bold);
       default:
         if (!font.file.empty()) return {font.file, 0};
         return Resolve(font.cjkFamily + " " + VariantName(Font::languageHint()), font.bold);
@@ -275,9 +276,20 @@ struct TextShaper::Impl {
         face[i] = k;
       } else if (i > 0 && IsCombining(c)) {
         face[i] = face[i - 1];
+      } else if (font.file.empty() && c > 0x7F && !Provides(font, FaceKind::Main, c) && Provides(font, FaceKind::Latin, c)) {
+        face[i] = FaceKind::Latin;
       } else if (i > 0 && face[i - 1] != FaceKind::Main && IsNeutral(c) && Provides(font, face[i - 1], c)) {
         face[i] = face[i - 1];
       }
+    }
+    // A word with a letter from the Latin face is drawn in that face whole, so its letters match.
+    auto inWord = [&](size_t j) {
+      return face[j] == FaceKind::Main && chars[j] != U' ' && !IsIdeographic(chars[j]) && Provides(font, FaceKind::Latin, chars[j]);
+    };
+    for (size_t i = 0; i < chars.size(); ++i) {
+      if (face[i] != FaceKind::Latin) continue;
+      for (size_t j = i; j > 0 && inWord(j - 1); --j) face[j - 1] = FaceKind::Latin;
+      for (size_t j = i + 1; j < chars.size() && inWord(j); ++j) face[j] = FaceKind::Latin;
     }
     std::vector<int> level(chars.size(), 0);
     bool anyRtl = std::any_of(chars.begin(), chars.end(), IsRtl);

@@ -1,7 +1,7 @@
 // TextShaper: turns strings into drawable, shaped lines with SDL_ttf
 // (HarfBuzz inside). Each character gets the face of its script (Thai ->
 // the Thai face, Arabic -> the Arabic face, everything else -> the CJK face
-// of the language hint); right-to-left text is put in visual order with
+// of the language hint, or the Latin face for the letters it lacks); right-to-left text is put in visual order with
 // fribidi and each run is shaped in its own direction ("Arab" script for
 // Arabic). Lines break at '\n' and, given a width, wrap at spaces, between
 // ideographs and between Thai syllables. Layouts and rendered runs are cached.
@@ -16,7 +16,8 @@
 
 namespace engine {
 
-enum class FaceKind { Main, Thai, Arabic };
+// Latin: letters the main face lacks (Turkish ğ, ı, ş in the CJK faces).
+enum class FaceKind { Main, Thai, Arabic, Latin };
 
 struct TextRun {
   std::string text;                        // the run's characters, in logical order
