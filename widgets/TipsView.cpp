@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/WaitToDoSomething.h"
 #include "localisation/LanguageManager.h"
+#include "widgets/UIObjectMask.h"
 
 namespace Velmaro::ToolUtil {
 
@@ -46,6 +47,9 @@ void TipsView::FindParts() {
         auto* canvas = gameObject()->AddComponent<engine::Canvas>();
         if (auto* own = page->GetComponent<engine::Canvas>()) canvas->sortingOrder = own->sortingOrder;
         if (page->GetComponent<engine::GraphicRaycaster>()) gameObject()->AddComponent<engine::GraphicRaycaster>();
+        // Marked like the page, so a tip or the overlay over the slingshot shields presses as the page's would.
+        if (page->GetComponent<KQ::UIObjectMask>()) gameObject()->AddComponent<KQ::UIObjectMask>();
+        if (page->GetComponent<UIObjectMask>()) gameObject()->AddComponent<UIObjectMask>();
       }
       std::vector<engine::Transform*> children(page->transform()->children().begin(), page->transform()->children().end());
       for (engine::Transform* c : children) engine::Instantiate(c->gameObject(), transform());

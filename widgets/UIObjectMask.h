@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/core/Tags.h"
 
@@ -74,6 +75,8 @@ class BasicCheckClickUIObj {
 
   // True when the elements of the marked canvases lie under screen (reference pixels, y down).
   static bool OverUI(engine::Vec2 screen) {
+    // Layout first, as the event system does: a page shown this frame is hit where it is drawn.
+    engine::Canvas::ForceUpdateCanvases();
     engine::PointerEventData e;
     e.position = screen;
     e.pressPosition = screen;

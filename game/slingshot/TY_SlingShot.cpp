@@ -12,7 +12,6 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/EventSystem.h"
 #include "framework/audio/MusicUtil.h"
 #include "framework/core/DelayTimerTool.h"
 #include "framework/views/PoolMgr.h"
@@ -22,6 +21,7 @@
 #include "game/slingshot/TY_BallsDisplay.h"
 #include "game/slingshot/TY_Camera.h"
 #include "screens/panels/TY_FailPanel.h"
+#include "widgets/UIObjectMask.h"
 
 using engine::Vec3;
 
@@ -33,11 +33,8 @@ Vec3 PointerWorld() {
   return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vec3{};
 }
 
-// Whether the press landed on a screen control, so it must not start a pull.
-bool PointerOverControl() {
-  engine::EventSystem* events = engine::EventSystem::current();
-  return events && events->IsPointerOverGameObject();
-}
+// Whether the press landed on a screen control of a marked canvas, so it must not start a pull.
+bool PointerOverControl() { return KQ::CheckClickUIObj::CheckGuiRaycastObjects(); }
 
 engine::LineRenderer* LineOf(engine::Transform* root, const char* child) {
   engine::Transform* t = root->Find(child);
