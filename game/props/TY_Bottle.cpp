@@ -18,8 +18,10 @@ void TY_Bottle::Start() {
   if (auto* picture = GetComponent<engine::SpriteRenderer>()) {
     picture->sortingLayerName = kLayer;
     // Look 0 keeps the level's own picture; the others come from the store.
+    // Protected bottles always keep their own picture: the store's looks are
+    // all target bottles, and the player must still tell the two apart.
     const int look = props::Session()->Info ? props::Session()->Info->BottleIndex : 0;
-    if (look != 0)
+    if (look != 0 && !CompareTag(props::kProtectedBottleTag))
       if (auto sprite = KQ::ViewMgr::GetViewPage<TY_StorePanel>()->BottleSprite(look)) picture->sprite = sprite;
   }
   _breaker = props::ShatterComponent(gameObject());

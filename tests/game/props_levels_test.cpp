@@ -4,6 +4,7 @@
 // the sounds the simulated audio played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,9 +23,11 @@
 #include "engine/render/TextMesh.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/resources/Template.h"
+#include "framework/core/SessionLog.h"
 #include "framework/views/PoolMgr.h"
 #include "framework/views/ViewMgr.h"
 #include "game/effects/TY_ExplosionEffect.h"
+#include "game/slingshot/TY_SlingShot.h"
 #include "game/level/TY_Level.h"
 #include "game/props/TY_Bomb.h"
 #include "game/props/TY_Bottle.h"
@@ -62,6 +65,14 @@ class PropsLevelTest : public propstest::PropsFixture {
     content.Write("Prefabs/Pages/TY_StorePanel.json", R"({"name": "TY_StorePanel", "components": [
         {"type": "RectTransform"}, {"type": "TY_StorePanel", "Layout": 0,
          "StoreBottleSpr": ["Sprites/bottle_00", "Sprites/bottle_01", "Sprites/bottle_02"]}]})");
+    SessionLog::SetSink([this](const std::string& line) { lines.push_back(line); });
+  }
+  ~PropsLevelTest() override { SessionLog::SetSink(nullptr); }
+  int Logged(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+  // The player's own shot: press on the loaded ball, drag it by (dx, dy) and
+  // let go, then wait for the next ball or the end of the attempt.
+  int Shoot(float dx, float dy) {
+    return RunScript("shot " + std::to_string(dx) + " " + std::to_string(dy) + "\n");
   }
 
   // Boots the game scene and plays a test level as world 1, level 1.
@@ -109,6 +120,7 @@ class PropsLevelTest : public propstest::PropsFixture {
   }
 
   testsupport::ContentDir content{"props_levels"};
+  std::vector<std::string> lines;
 };
 
 // ---- bottles
@@ -174,6 +186,7 @@ TEST_F(PropsLevelTest, ProtectedBottleHitAfterTheStartLosesASecondLaterAndNothin
   }
   ASSERT_FALSE(guardHandle) << "the protected bottle never broke";
   EXPECT_TRUE(mgr->IsFail);
+  EXPECT_EQ(Logged("fail 1:1 reason=bottle"), 1);
   EXPECT_EQ(ActiveEffects("TY_SoulEvilDeath"), 1);
   EXPECT_EQ(PlaysOf("etfx_explosion_poof"), 1);
   EXPECT_FALSE(FailShown());
@@ -229,21 +242,28 @@ TEST_F(PropsLevelTest, ProtectedBottleWhoseFirstContactIsTheGroundCountsAsFallen
   EXPECT_EQ(PlaysOf("Pig Sound"), 1);
 }
 
-TEST_F(PropsLevelTest, ChosenBottleLookReplacesTheLevelsPicture) {
+TEST_F(PropsLevelTest, ChosenBottleLookReplacesTheTargetsPictureAndProtectedBottlesKeepTheirOwn) {
   engine::SceneManager::LoadSceneNow("Game");
   RunFrames(1);
   Game_Mgr* mgr = Game_Mgr::Instance();
   mgr->Info->BottleIndex = 2;
-  content.Write("Prefabs/Level1/level_1.json", ReadTestLevel("bottle_ledge"));
+  content.Write("Prefabs/Level1/level_1.json", ReadTestLevel("bottle_guarded"));
   mgr->StartGame(0, 1);
   RunFrames(2);
   GameObject* bottle = Node("BottleObjs/bottle_target");
+  GameObject* guard = Node("BottleObjs/bottle_guard");
   ASSERT_NE(bottle, nullptr);
+  ASSERT_NE(guard, nullptr);
   auto* sprite = bottle->GetComponent<engine::SpriteRenderer>();
   ASSERT_NE(sprite->sprite, nullptr);
   EXPECT_EQ(sprite->sprite->path, "Sprites/bottle_02");
   // Its fragments show the new look too.
   EXPECT_EQ(bottle->GetComponent<TY_Bottle>()->Breaker()->fragments().size(), 21u);
+  // The protected bottle stays recognisable whatever look the player chose.
+  auto* guardSprite = guard->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(guardSprite->sprite, nullptr);
+  EXPECT_EQ(guardSprite->sprite->path, "Sprites/bottle_protected");
+  EXPECT_EQ(guardSprite->sortingLayerName, "Foreground");
 }
 
 // ---- timer bombs
@@ -261,6 +281,7 @@ TEST_F(PropsLevelTest, TimerBombCountsThreeTwoOneZeroThenLoses) {
   EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
   EXPECT_FALSE(bomb->activeSelf());
   EXPECT_TRUE(mgr->IsFail);
+  EXPECT_EQ(Logged("fail 1:1 reason=timer"), 1);
   EXPECT_EQ(ActiveEffects("TY_FlashExplosionRadial"), 1);
   EXPECT_EQ(PlaysOf("BombExplosionsSma BFX026601"), 1);
   EXPECT_FALSE(FailShown());
@@ -355,6 +376,63 @@ TEST_F(PropsLevelTest, BlinkingNodeOfTheLevelStartsVisibleAndTogglesEveryTwoSeco
   RunSeconds(2);
   EXPECT_TRUE(nodes->activeSelf());
   EXPECT_TRUE(gate->enabled());
+}
+
+// ---- played through the slingshot, as a player does
+
+TEST_F(PropsLevelTest, AShotThatKnocksTheBottleOffWinsWithThreeStars) {
+  Game_Mgr* mgr = Play("bottle_ledge");
+  // A beam across the flight: the ball sparks and flies on.
+  GameObject* laser = Block({-2, -0.6f}, {0.2f, 3}, "Laser Beam", "laser");
+  laser->GetComponent<engine::Collider2D>()->isTrigger = true;
+  laser->transform()->SetParent(mgr->Level()->transform(), true);
+  RunSeconds(1);
+  // The frame tilts about a point below the bands, which brings the rest
+  // point towards the pull: this 2.5-unit drag launches at about 20 units/s.
+  Shoot(-2.4f, -0.85f);
+  EXPECT_TRUE(mgr->IsWin);
+  EXPECT_FALSE(mgr->IsFail);
+  EXPECT_EQ(mgr->Star, 3);  // par 1: four shots, one fired
+  EXPECT_EQ(mgr->Info->Coin, 300);
+  EXPECT_EQ(Logged("win 1:1 stars=3 reward=300 coins=300"), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(PlaysOf("Whoosh Sound"), 1);
+  EXPECT_GE(PlaysOf("Sling shot"), 1);
+  EXPECT_EQ(PlaysOf("Pig Sound"), 1);
+  EXPECT_EQ(PlaysOf("LevelClear"), 1);
+  EXPECT_EQ(PlaysOf("etfx_explosion_lightning"), 1);
+  EXPECT_EQ(ActiveEffects("TY_LightningExplosionBlue"), 1);
+  RunSeconds(3);
+  EXPECT_EQ(KQ::PoolMgr::QueuedCount("TY_LightningExplosionBlue"), 1u) << "back in its pool after 3 s";
+  EXPECT_TRUE(Shown(KQ::ViewMgr::GetViewPage<TY_WinPanel>()));
+}
+
+TEST_F(PropsLevelTest, AShotAtTheProtectedBottleLosesTheLevel) {
+  Game_Mgr* mgr = Play("bottle_guarded");
+  RunSeconds(1);
+  Shoot(-2.4f, -0.7f);
+  EXPECT_TRUE(mgr->IsFail);
+  EXPECT_FALSE(mgr->IsWin);
+  EXPECT_EQ(Node("BottleObjs/bottle_guard"), nullptr) << "broken";
+  EXPECT_EQ(Logged("fail 1:1 reason=bottle"), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(PlaysOf("etfx_explosion_poof"), 1);
+  EXPECT_FALSE(FailShown());
+  RunSeconds(1.1);
+  EXPECT_TRUE(FailShown());
+  // The attempt is over: the slingshot takes no more shots.
+  TY_SlingShot* sling = mgr->Level()->SlingShot.Get();
+  EXPECT_EQ(sling->GetCount(), 3);
+}
+
+TEST_F(PropsLevelTest, AShotAtTheBombBlowsItUp) {
+  Game_Mgr* mgr = Play("bomb_bodies");
+  GameObject* bomb = Node("Bomb");
+  auto* far = Node("Crate Far")->GetComponent<engine::Rigidbody2D>();
+  Shoot(-2.35f, -0.87f);
+  EXPECT_FALSE(bomb->activeSelf());
+  EXPECT_EQ(PlaysOf("etfx_explosion_grenade"), 1);
+  EXPECT_GT(far->position().x, 3.5f) << "pushed away from the bomb";
+  EXPECT_FALSE(mgr->IsFail);
+  EXPECT_EQ(mgr->Level()->SlingShot->GetCount(), 3);
 }
 
 }  // namespace
