@@ -169,7 +169,7 @@ void TY_SlingShot::Pull() {
       pos = centre + (pos - centre).Normalized() * _maxDis;
     }
     force = velocity;
-    length = engine::Mathf::RoundToInt(force * 0.3f);
+    length = PreviewLength(force);
     theta = std::atan2(centre.y - pos.y, centre.x - pos.x);
     if (Base) Base->SetRotation(pos.x < Base->position().x ? euler + velocity : -(euler + velocity));
     float g = engine::Physics2D::gravity().y;
@@ -241,6 +241,8 @@ void TY_SlingShot::CreateBall() {
   KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
   mgr->GameEnd(0);
 }
+
+int TY_SlingShot::PreviewLength(float launchSpeed) { return engine::Mathf::RoundToInt(launchSpeed * 0.3f); }
 
 bool TY_SlingShot::IsLoaded() const { return ball && !isFire && !isOnClick; }
 

@@ -51,6 +51,9 @@ class TY_SlingShot : public engine::Behaviour {
   void PlaySlingShot();
   // Whether a ball waits in the pouch, ready to be pulled.
   bool IsLoaded() const;
+  // Points of the trajectory preview for a launch speed: speed x 0.3 rounded
+  // to the nearest integer, halves to even. More than 3 points fire.
+  static int PreviewLength(float launchSpeed);
 
  private:
   void Release();

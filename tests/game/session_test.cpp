@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/MusicUtil.h"
 #include "framework/views/PoolMgr.h"
 #include "framework/views/ViewMgr.h"
 #include "game/level/TY_Level.h"
@@ -32,6 +33,7 @@ class SessionTest : public testsupport::EngineFixture {
     testsupport::WriteSessionContent(content);
     content.CopyFromContent("Audio/bottle_bottle2.wav");
     content.CopyFromContent("Audio/LevelClear.wav");
+    content.CopyFromContent("Audio/Music.wav");
     KQ::PoolMgr::Reset();
     SessionLog::SetSink([this](const std::string& line) { lines.push_back(line); });
   }
@@ -71,6 +73,13 @@ TEST_F(SessionTest, StartUpShowsHomeWithAFreshRecordAndStoresNothing) {
   EXPECT_EQ(mgr->Info->GetLevels(0), 1);
   EXPECT_FALSE(engine::Prefs::HasKey("Tambolin"));
   EXPECT_TRUE(KQ::PoolMgr::HasTemplate("TY_Ball"));
+  // The background music starts with the game, looping.
+  auto* bg = KQ::MusicUtil::Instance()->BgSource.Get();
+  ASSERT_NE(bg, nullptr);
+  ASSERT_NE(bg->clip, nullptr);
+  EXPECT_EQ(bg->clip->name, "Music");
+  EXPECT_TRUE(bg->isPlaying());
+  EXPECT_TRUE(bg->loop);
 }
 
 TEST_F(SessionTest, LevelStartCountsTargetsAndGivesParPlusThreeShots) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
@@ -10,6 +13,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -17,12 +23,14 @@
 #include "framework/views/PoolMgr.h"
 #include "framework/views/ViewMgr.h"
 #include "game/level/TY_Level.h"
+#include "framework/core/SessionLog.h"
 #include "game/session/Game_Mgr.h"
 #include "game/slingshot/TY_Ball.h"
 #include "game/slingshot/TY_BallsDisplay.h"
 #include "game/slingshot/TY_Camera.h"
 #include "game/slingshot/TY_SlingShot.h"
 #include "screens/panels/TY_FailPanel.h"
+#include "screens/store/TY_StorePanel.h"
 #include "tests/game/SessionContent.h"
 #include "tests/support/EngineFixture.h"
 
@@ -71,6 +79,8 @@ TEST_F(SlingShotTest, PreviewPointsFollowThePullAndShortPullsFireNothing) {
   const PullCase cases[] = {
       {1.0f, 3, false},  // force 10: 3 points, nothing fires
       {0.8f, 2, false},
+      {1.15f, 3, false},  // 3.45 points: just short of firing
+      {1.18f, 4, true},   // 3.54 points: just enough
       {1.2f, 4, true},   // 3.6 points: fires
       {1.6f, 5, true},
       {5.0f, 8, true},   // stops at 2.5 units: force 25, 7.5 rounds to 8
@@ -94,6 +104,22 @@ TEST_F(SlingShotTest, PreviewPointsFollowThePullAndShortPullsFireNothing) {
     }
     mgr->AgainLevel();
   }
+}
+
+// Launch speeds whose point count (speed x 0.3, in float) is exactly a half.
+TEST(SlingShotPreview, HalvesRoundToEven) {
+  struct Case {
+    float speed;
+    int points;
+  };
+  const Case cases[] = {
+      {8.33333302f, 2},  // 2.5: no preview, nothing fires
+      {11.666666f, 4},   // 3.5: fires
+      {14.999999f, 4},   // 4.5
+      {25, 8},           // 7.5: the longest pull
+      {10, 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TY_SlingShot::PreviewLength(c.speed), c.points) << c.speed;
 }
 
 TEST_F(SlingShotTest, TheBallLeavesOppositeThePullAtThePullsSpeedAlongThePreview) {
@@ -144,6 +170,8 @@ TEST_F(SlingShotTest, ATurnEndsSevenSecondsAfterLaunchOrTwoAfterTheGround) {
 }
 
 TEST_F(SlingShotTest, RunningOutOfBallsLosesTheLevel) {
+  std::vector<std::string> lines;
+  SessionLog::SetSink([&lines](const std::string& line) { lines.push_back(line); });
   TY_SlingShot* s = Start(3);  // par 2: five balls
   EXPECT_EQ(KQ::ViewMgr::GetViewPage<TY_BallsDisplay>()->ShownCount(), 4);
   engine::Physics2D::SetGravity({0, 0});
@@ -157,6 +185,115 @@ TEST_F(SlingShotTest, RunningOutOfBallsLosesTheLevel) {
   EXPECT_TRUE(mgr->IsFail);
   EXPECT_TRUE(KQ::ViewMgr::GetViewPage<TY_FailPanel>()->gameObject()->activeInHierarchy());
   EXPECT_EQ(s->GetCount(), 0);
+  SessionLog::SetSink(nullptr);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "fail 1:3 reason=balls"), 1) << ::testing::PrintToString(lines);
+}
+
+TEST_F(SlingShotTest, TheStretchSoundPlaysAtMostOncePerSecondWhileThePullChanges) {
+  TY_SlingShot* s = Start(1);
+  engine::Vec2 rest = s->ball->transform()->position().xy();
+  PressWorld(rest);
+  for (int i = 1; i <= 30; ++i) MoveWorld(rest + engine::Vec2{-2.5f * i / 30.0f, 0});  // 4 to 8 points
+  EXPECT_EQ(Played("Sling shot"), 1);
+  // The first sound came about half way through the pull: 35 more frames are still within its second.
+  for (int i = 0; i < 35; ++i) MoveWorld(rest + engine::Vec2{i % 2 ? -1.3f : -2.0f, 0});
+  EXPECT_EQ(Played("Sling shot"), 1);
+  for (int i = 0; i < 20; ++i) MoveWorld(rest + engine::Vec2{i % 2 ? -1.3f : -2.0f, 0});
+  EXPECT_EQ(Played("Sling shot"), 2);
+  MoveWorld(rest);  // back to rest: no preview, no shot
+  Release();
+  EXPECT_FALSE(s->isFire);
+}
+
+TEST_F(SlingShotTest, InTheSecondWorldThePreviewEndsInOpaqueWhite) {
+  std::string level = testsupport::LevelJson(1, 1);
+  const std::string line = "Trajectory Line Renderer\", \"components\": [{\"type\": \"LineRenderer\"";
+  ASSERT_NE(level.find(line), std::string::npos);
+  level.insert(level.find(line) + line.size(), ", \"endColor\": [1, 1, 1, 0.25]");
+  content.Write("Prefabs/Level1/level_1.json", level);
+  content.Write("Prefabs/Level2/level_1.json", level);
+  TY_SlingShot* s = Start(1);
+  EXPECT_EQ(s->TrajectoryLine->endColor, engine::Color(1, 1, 1, 0.25f));
+  mgr->ResumeHome();
+  mgr->StartGame(1, 1);
+  RunFrames(2);
+  s = mgr->Level()->SlingShot.Get();
+  EXPECT_EQ(s->TrajectoryLine->endColor, engine::Color::White());
+}
+
+TEST_F(SlingShotTest, TheCameraFollowsSidewaysWithinItsRangeAndDriftsHomeSlowly) {
+  Start(1);
+  TY_Camera* cam = TY_Camera::Instance();
+  cam->smoothing = 0.25f;
+  cam->minPosition = {-5, 0};
+  cam->maxPosition = {4, 0};
+  const engine::Vec3 home = cam->InitPos();
+  auto* target = engine::GameObject::Create("Target");
+  target->transform()->SetPosition({9, 3, 0});
+  cam->target = target->transform();
+  RunFrames(1);
+  engine::Vec3 p = cam->transform()->position();
+  EXPECT_NEAR(p.x, home.x + (4 - home.x) * 0.25f, 1e-4);  // a quarter of the way to the clamped x
+  EXPECT_FLOAT_EQ(p.y, home.y);
+  RunFrames(60);
+  EXPECT_NEAR(cam->transform()->position().x, 4, 1e-3);  // never beyond the range
+  // Left of the origin: no following; back home by 0.25 x 0.02 of the way a frame.
+  target->transform()->SetPosition({-2, 3, 0});
+  engine::Vec3 before = cam->transform()->position();
+  RunFrames(1);
+  EXPECT_NEAR(cam->transform()->position().x, before.x + (home.x - before.x) * 0.005f, 1e-4);
+  cam->target = nullptr;
+  RunFrames(1200);
+  EXPECT_NEAR(cam->transform()->position().x, home.x, 0.01);
+}
+
+TEST_F(SlingShotTest, ASlingshotOnAMovingPlatformCarriesItsBallAndBands) {
+  // The session's level with its slingshot put on a platform sliding right at 2 units a second.
+  std::string level = testsupport::LevelJson(2, 2);
+  size_t from = level.find("{\"name\": \"SlingShot\"");
+  size_t to = level.find(", {\"name\": \"Target 0\"");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  std::string sling = level.substr(from, to - from);
+  level.replace(from, to - from,
+                "{\"name\": \"Platform\", \"components\": [{\"type\": \"TY_Move\", \"ValuePos\": [4, 0, 0],"
+                " \"Time\": 2, \"IsLoop\": false}], \"children\": [" + sling + "]}");
+  content.Write("Prefabs/Level1/level_2.json", level);
+  TY_SlingShot* s = Start(2);
+  ASSERT_TRUE(s->_isFollow);
+  const engine::Vec3 start = s->centre;
+  RunSeconds(0.5);
+  EXPECT_NEAR(s->centre.x - start.x, 1.0, 0.05);
+  EXPECT_NEAR(engine::Vec3::Distance(s->ball->transform()->position(), s->centre), 0, 1e-4);
+  EXPECT_NEAR(engine::Vec3::Distance(s->Slingshoot1->GetPosition(0), s->centre), 0, 1e-4);
+  // The bands run from the rest point to the anchors the rest point was taken from.
+  engine::Vec3 anchors = (s->Slingshoot1->GetPosition(1) + s->Slingshoot2->GetPosition(1)) * 0.5f;
+  EXPECT_NEAR(engine::Vec3::Distance(anchors, s->centre), 0, 1e-4);
+  EXPECT_NEAR(s->Slingshoot2->GetPosition(1).x - s->Slingshoot1->GetPosition(1).x, 0.6f, 1e-4);
+  // A pull from where it is now still fires.
+  Pull(s, {-2, -1});
+  Settle(s);
+  EXPECT_TRUE(s->isShot);
+  EXPECT_EQ(s->GetCount(), 3);
+}
+
+TEST_F(SlingShotTest, EachLoadedBallWearsTheChosenLook) {
+  content.CopyFromContent("Sprites/ball_00.svg");
+  content.CopyFromContent("Sprites/ball_03.svg");
+  TY_SlingShot* s = Start(1);
+  // The session's ball has no picture of its own: give it one, as the shipped ball has.
+  s->ball->gameObject()->AddComponent<engine::SpriteRenderer>();
+  auto* store = KQ::ViewMgr::GetViewPage<TY_StorePanel>();
+  store->StoreBallSpr = {engine::Resources::Load<engine::Sprite>("Sprites/ball_00"),
+                         engine::Resources::Load<engine::Sprite>("Sprites/ball_03")};
+  mgr->Info->BallIndex = 1;
+  mgr->AgainLevel();  // the ball goes back to its pool and is handed out again
+  RunFrames(2);
+  s = mgr->Level()->SlingShot.Get();
+  auto* picture = s->ball->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(picture->sprite, nullptr);
+  EXPECT_EQ(picture->sprite->path, "Sprites/ball_03");
 }
 
 TEST_F(SlingShotTest, LeavingMidFlightReturnsTheBallWithoutANewOne) {
