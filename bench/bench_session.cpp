@@ -1,21 +1,31 @@
 // Session costs: saving and reloading the progress record, starting a level,
-// and one shot's whole turn, headless.
+// and one shot's whole turn on a shipped level, headless.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "bench/support/Figures.h"
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Script.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/SceneManager.h"
 #include "framework/views/PoolMgr.h"
+#include "framework/views/ViewMgr.h"
 #include "game/level/TY_Level.h"
 #include "game/session/Game_Info.h"
 #include "game/session/Game_Mgr.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/slingshot/TY_Ball.h"
 #include "game/slingshot/TY_SlingShot.h"
+#include "screens/home/TY_SelectWorldPanel.h"
+#include "screens/home/TY_StartPanel.h"
+#include "screens/panels/TY_FailPanel.h"
+#include "screens/panels/TY_WinPanel.h"
 #include "tests/game/SessionContent.h"
 
 namespace {
@@ -59,6 +69,54 @@ struct Game {
   }
 };
 
+// One shot's whole turn on a shipped level, played the way the game is
+// played: the real game scene and content, world 1 level 1 started as a
+// player's pick starts it, the pull by the `shot` script command (press on
+// the ball, drag over 18 frames, let go on the 20th), then seven seconds of
+// game time after the release, the longest a turn lasts, whatever the ball
+// meets on the way. Headless with null drawing, as autoplay and the solver run.
+double ShotTurnMs() {
+  constexpr int kPullFrames = 20;
+  constexpr int kTurnFrames = 7 * 60;
+  engine::Prefs::UseMemory();
+  engine::Random::Seed(1);
+  engine::ApplicationOptions options;
+  options.headless = true;
+  engine::Application app(options);
+  KQ::PoolMgr::Reset();  // the registries of the small game measured before
+  KQ::ViewMgr::Reset();
+  engine::SceneManager::LoadSceneNow("Game");
+  app.Step();
+  KQ::ViewMgr::HideViewPage<TY_StartPanel>();
+  Game_Mgr* mgr = Game_Mgr::Instance();
+  auto& scripts = engine::InputSystem::Get().scripts();
+  int fired = 0;
+  double ms = Median(9, [&] {
+    mgr->StartGame(0, 1);
+    app.Step();  // the level assembles and loads its first ball
+    TY_SlingShot* sling = mgr->Level()->SlingShot.Get();
+    const int before = sling->GetCount();
+    scripts.Start(engine::Script::Parse("shot -2.4 -0.7\n", "bench"));
+    double t0 = NowMs();
+    app.Run(kPullFrames + kTurnFrames);
+    double t = NowMs() - t0;
+    scripts.Stop();
+    fired += before - sling->GetCount();
+    // Home and back, as a player does; the pages that the turn or the way
+    // home opened would otherwise cover the next level's slingshot.
+    mgr->ResumeHome();
+    KQ::ViewMgr::HideViewPage<TY_SelectWorldPanel>();
+    KQ::ViewMgr::HideViewPage<TY_WinPanel>();
+    KQ::ViewMgr::HideViewPage<TY_FailPanel>();
+    app.Run(150);  // the win page's delayed opening, if any, comes and goes here
+    KQ::ViewMgr::HideViewPage<TY_WinPanel>();
+    return t;
+  });
+  // A pull that fired nothing would time an idle level, not a turn.
+  if (fired != 9) std::fprintf(stderr, "shot_turn_ms: %d of 9 pulls fired\n", fired);
+  return ms;
+}
+
 void Headlines() {
   {
     std::string dir = engine::DataDir::MakeTemporary();
@@ -88,27 +146,7 @@ void Headlines() {
     });
     bench::Report("level_start_ms", ms, "ms");
   }
-  {
-    Game game;
-    double ms = Median(10, [&] {
-      game.mgr->StartGame(0, 1);
-      game.engine.RunFrames(2);
-      TY_SlingShot* s = game.mgr->Level()->SlingShot.Get();
-      s->ball->GetComponent<engine::Rigidbody2D>();
-      double t0 = NowMs();
-      // Pull, let go and fly until the turn is over (at most 7 s of game time).
-      s->force = s->velocity = 20;
-      s->length = 6;
-      s->pos = s->centre + engine::Vec3{-1.6f, -1.2f, 0};
-      s->isFire = true;
-      s->ball->Fire();
-      for (int f = 0; f < 7 * 60 + 10 && (s->isFire); ++f) game.engine.RunFrame(1.0 / 60.0);
-      double t = NowMs() - t0;
-      game.mgr->ResumeHome();
-      return t;
-    });
-    bench::Report("shot_turn_ms", ms, "ms");
-  }
+  bench::Report("shot_turn_ms", ShotTurnMs(), "ms");
 }
 
 void BM_LevelStart(benchmark::State& state) {
