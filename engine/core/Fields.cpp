@@ -1,6 +1,8 @@
 #include "engine/core/Fields.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 
@@ -45,6 +47,25 @@ void FieldTraits<Color>::Read(Color& v, const Json& j, LoadContext& ctx) {
 }
 
 namespace detail {
+
+long long ReadInteger(const Json& j, LoadContext& ctx) {
+  if (j.is_number_unsigned()) {
+    unsigned long long u = j.get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+      ctx.Fail("integer " + std::to_string(u) + " is out of range for this field");
+    return static_cast<long long>(u);
+  }
+  if (j.is_number_integer()) return j.get<long long>();
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    // 2^63 is exact in a double; anything at or past it does not convert.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (d != std::trunc(d)) ctx.Fail("expected an integer, found " + Json(d).dump());
+    if (d >= kLimit || d < -kLimit) ctx.Fail("integer " + Json(d).dump() + " is out of range for this field");
+    return static_cast<long long>(d);
+  }
+  ctx.Fail(std::string("expected an integer, found ") + JsonTypeName(j));
+}
 
 const char* JsonTypeName(const Json& j) {
   switch (j.type()) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -23,6 +24,8 @@ struct FieldTraits;  // no definition: the field's type is not serialisable
 namespace detail {
 const char* JsonTypeName(const Json& j);
 float ReadNumber(const Json& j, LoadContext& ctx);
+// A whole number that fits 64 bits (an integer, or a float with no fraction).
+long long ReadInteger(const Json& j, LoadContext& ctx);
 void ReadFloats(const Json& j, LoadContext& ctx, float* out, int minCount, int maxCount, const char* what);
 GameObject* ReadObjectRef(const Json& j, LoadContext& ctx);
 const TypeInfo* ComponentTypeFromRef(const Json& j, LoadContext& ctx);
@@ -45,13 +48,10 @@ template <class I>
 struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
   static std::string Name() { return "int"; }
   static void Read(I& v, const Json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) {
-      v = static_cast<I>(j.get<long long>());
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-      v = static_cast<I>(j.get<double>());
-    } else {
-      ctx.Fail(std::string("expected an integer, found ") + detail::JsonTypeName(j));
-    }
+    long long n = detail::ReadInteger(j, ctx);
+    // A value the field cannot hold is bad content, not a number to wrap around.
+    if (!std::in_range<I>(n)) ctx.Fail("integer " + std::to_string(n) + " is out of range for this field");
+    v = static_cast<I>(n);
   }
   static Json Write(const I& v, SaveContext&) { return v; }
   static void Copy(const I& s, I& d, CloneContext&) { d = s; }

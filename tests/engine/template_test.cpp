@@ -182,6 +182,12 @@ TEST_F(TemplateTest, BadContentIsAClearErrorNamingFileAndPlace) {
       {R"({"name": "x", "components": [{"type": "Mover", "Speed": 1}]})", "/components/0/Speed: unknown field 'Speed' of Mover"},
       {R"({"name": "x", "components": [{"type": "Mover", "Time": "fast"}]})", "/components/0/Time: expected a number, found a string"},
       {R"({"name": "x", "components": [{"type": "Mover", "Count": 1.5}]})", "expected an integer"},
+      // Whole numbers the field cannot hold are refused, not wrapped round or cast past their range.
+      {R"({"name": "x", "components": [{"type": "Mover", "Count": 5000000000}]})",
+       "/components/0/Count: integer 5000000000 is out of range"},
+      {R"({"name": "x", "components": [{"type": "Mover", "Count": -2147483649}]})", "integer -2147483649 is out of range"},
+      {R"({"name": "x", "components": [{"type": "Mover", "Count": 1e30}]})", "is out of range"},
+      {R"({"name": "x", "components": [{"type": "Mover", "Count": 18446744073709551615}]})", "is out of range"},
       {R"({"name": "x", "components": [{"type": "Mover", "ValuePos": [1]}]})", "expected [x, y] or [x, y, z]"},
       {R"({"name": "x", "components": [{"type": "Mover", "Target": {"ref": "Missing/Child"}}]})",
        "/components/0/Target: reference to a missing object 'Missing/Child'"},
@@ -199,6 +205,17 @@ TEST_F(TemplateTest, BadContentIsAClearErrorNamingFileAndPlace) {
   }
   // A failed load leaves nothing behind in the template store.
   EXPECT_EQ(engine->TemplateStore()->objectCount(), 0u);
+}
+
+TEST_F(TemplateTest, IntegerFieldsTakeTheirWholeRangeAndWholeFloats) {
+  const std::pair<const char*, int> cases[] = {{"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"3.0", 3}, {"-0.0", 0}};
+  for (const auto& [text, expected] : cases) {
+    Write("Prefabs/edge.json", std::string(R"({"name": "x", "components": [{"type": "Mover", "Count": )") + text + "}]}");
+    Resources::ClearCache();
+    GameObject* t = Resources::LoadTemplate("Prefabs/edge");
+    ASSERT_NE(t, nullptr) << text;
+    EXPECT_EQ(t->GetComponent<Mover>()->Count, expected) << text;
+  }
 }
 
 TEST_F(TemplateTest, WriteProducesAFileThatLoadsBackTheSame) {
