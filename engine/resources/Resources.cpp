@@ -76,8 +76,16 @@ std::shared_ptr<Asset> LoadAssetOfType(std::type_index type, const std::string& 
 void Resources::SetRoot(const std::string& dir) { RootDir() = dir; }
 const std::string& Resources::Root() { return RootDir(); }
 
+namespace {
+// Resource paths name files below the content root only: an absolute path or a
+// step up would read whatever file a template or command line points at.
+bool InsideRoot(const std::string& path) {
+  return !path.empty() && path.find("..") == std::string::npos && !fs::path(path).has_root_path();
+}
+}  // namespace
+
 std::string Resources::FindFile(const std::string& path, const std::vector<std::string>& extensions) {
-  if (path.empty() || path.find("..") != std::string::npos) return "";
+  if (!InsideRoot(path)) return "";
   for (const auto& ext : extensions) {
     fs::path p = fs::path(RootDir()) / (path + ext);
     std::error_code ec;
@@ -107,6 +115,7 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::type_index type, const std::str
 
 std::vector<std::string> Resources::List(const std::string& folder, const std::string& extension) {
   std::vector<std::string> out;
+  if (!folder.empty() && !InsideRoot(folder)) return out;
   fs::path base = fs::path(RootDir());
   fs::path dir = base / folder;
   std::error_code ec;
