@@ -15,6 +15,8 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/PolygonRenderer.h"
+#include "engine/render/Raster.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -27,6 +29,42 @@ class FractureRandom : public EngineExtension {
  public:
   RandomStream stream{0x46524143ull};
 };
+
+// Pixels at least this opaque count as part of the picture; fainter ones are
+// the anti-aliased fringe.
+constexpr uint32_t kOpaqueAlpha = 64;
+
+// The convex hull of the picture's opaque pixels in local units, so a picture
+// with transparent margins breaks along what is drawn rather than along its
+// rectangle. Empty when nothing is opaque.
+geometry::Polygon OpaqueOutline(const SpriteRenderer& renderer) {
+  Vec2 min, size;
+  if (!renderer.sprite || !renderer.LocalBounds(min, size)) return {};
+  auto pixels = renderer.sprite->texture();
+  if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) return {};
+  const int w = pixels->width(), h = pixels->height();
+  auto opaque = [&](int x, int y) { return (pixels->PixelAt(x, y) >> 24) >= kOpaqueAlpha; };
+  // Pixel corners (raster x right, y down) to local units, as the renderer maps the picture.
+  auto local = [&](int cx, int cy) {
+    float u = static_cast<float>(cx) / static_cast<float>(w), v = static_cast<float>(cy) / static_cast<float>(h);
+    if (renderer.flipX) u = 1 - u;
+    if (renderer.flipY) v = 1 - v;
+    return Vec2{min.x + u * size.x, min.y + (1 - v) * size.y};
+  };
+  std::vector<Vec2> corners;
+  for (int y = 0; y < h; ++y) {
+    int left = 0;
+    while (left < w && !opaque(left, y)) ++left;
+    if (left == w) continue;
+    int right = w - 1;
+    while (!opaque(right, y)) --right;
+    // Only the row's outermost opaque pixels can be on the hull.
+    for (int cx : {left, right + 1})
+      for (int cy : {y, y + 1}) corners.push_back(local(cx, cy));
+  }
+  if (corners.empty()) return {};
+  return geometry::ConvexHull(std::move(corners));
+}
 
 }  // namespace
 
@@ -53,9 +91,7 @@ geometry::Polygon Fracture2D::EffectiveOutline() const {
       p.push_back(circle->offset + Vec2{std::cos(a), std::sin(a)} * std::fabs(circle->radius));
     }
   } else if (auto* sprite = GetComponent<SpriteRenderer>()) {
-    Vec2 min, size;
-    if (sprite->LocalBounds(min, size))
-      p = {min, min + Vec2{size.x, 0}, min + size, min + Vec2{0, size.y}};
+    p = OpaqueOutline(*sprite);
   }
   return geometry::Clean(p);
 }

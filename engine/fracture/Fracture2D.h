@@ -21,7 +21,7 @@ class Transform;
 class Fracture2D : public Behaviour {
  public:
   // The outline to cut, in local units. Empty: the object's polygon, box or
-  // circle collider, else the rectangle its sprite is drawn in.
+  // circle collider, else the convex hull of its sprite's opaque pixels.
   std::vector<Vec2> outline;
   int extraPoints = 20;          // random cut points: extraPoints + 1 fragments
   bool allowRuntimeSplit = true;  // SplitNow may cut when nothing was prepared

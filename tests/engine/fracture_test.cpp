@@ -13,6 +13,9 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/PolygonRenderer.h"
+#include "engine/render/Raster.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -224,6 +227,50 @@ TEST_F(FractureComponentTest, WithoutAnOutlineTheColliderIsCut) {
   f->Prepare();
   EXPECT_EQ(f->fragments().size(), 7u);
   EXPECT_EQ(box->transform()->childCount(), 7);
+}
+
+TEST_F(FractureComponentTest, WithNeitherOutlineNorColliderTheSpritesOpaquePixelsAreCut) {
+  // A 100x100 picture (1x1 unit, pivot at its centre) drawing only a triangle in
+  // its left half: corners at pixels (0,0), (50,0) and (0,100).
+  auto pixels = Raster::Create(100, 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x)
+      if (x < 50 && 2 * x + y < 100) pixels->SetPixel(x, y, 0xFF20A040);
+  pixels->SetPixel(90, 90, 0x20FFFFFF);  // a faint speck is not part of the picture
+  GameObject* shard = GameObject::Create("Shard");
+  auto* renderer = shard->AddComponent<SpriteRenderer>();
+  renderer->sprite = Sprite::FromRaster(pixels);
+  auto* f = shard->AddComponent<Fracture2D>();
+  f->extraPoints = 8;
+  f->seed = 5;
+
+  Polygon outline = f->EffectiveOutline();
+  ASSERT_GE(outline.size(), 3u);
+  EXPECT_TRUE(geometry::IsConvex(outline));
+  // The triangle covers 0.25 of the unit square, the rectangle 1.
+  EXPECT_NEAR(geometry::SignedArea(outline), 0.25f, 0.02f);
+  for (Vec2 v : outline) {
+    EXPECT_LE(v.x, 0.0f + 0.011f);  // left half only
+    EXPECT_GE(v.x, -0.5f - 1e-5f);
+  }
+  // Mirrored, the picture and so its outline lie in the right half.
+  renderer->flipX = true;
+  for (Vec2 v : f->EffectiveOutline()) EXPECT_GE(v.x, -0.011f);
+  renderer->flipX = false;
+
+  f->Prepare();
+  float sum = 0;
+  for (GameObject* frag : f->fragments()) {
+    auto* poly = frag->GetComponent<PolygonCollider2D>();
+    ASSERT_NE(poly, nullptr);
+    sum += geometry::SignedArea(poly->points);
+  }
+  EXPECT_EQ(f->fragments().size(), 9u);
+  EXPECT_NEAR(sum, geometry::SignedArea(outline), 0.01f * geometry::SignedArea(outline));
+
+  // A picture with nothing opaque has nothing to cut.
+  renderer->sprite = Sprite::FromRaster(Raster::Create(10, 10));
+  EXPECT_TRUE(f->EffectiveOutline().empty());
 }
 
 TEST_F(FractureComponentTest, TheSameSeedGivesTheSameFragmentsInAnotherEngine) {
