@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cmath>
 
@@ -15,6 +16,32 @@ namespace {
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 1024;
 
+// ALSA's library prints its own lines to stderr when it finds no sound card,
+// before SDL reports the failure we turn into our one line. SDL loads the library
+// at run time, so we reach it the same way: quiet while the device opens, then
+// ALSA's own reporting again. Nothing happens where the library is absent.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    _lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (_lib) _set = reinterpret_cast<SetHandler>(dlsym(_lib, "snd_lib_error_set_handler"));
+    if (_set) _set(&Silent);
+  }
+  ~QuietAlsa() {
+    if (_set) _set(nullptr);  // null: ALSA's default handler
+    if (_lib) dlclose(_lib);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void Silent(const char*, int, const char*, int, const char*, ...) {}
+  void* _lib = nullptr;
+  SetHandler _set = nullptr;
+};
+
 int MixerVolume(float gain) {
   float g = std::fmin(std::fmax(gain, 0.0f), 1.0f);
   return static_cast<int>(std::lround(g * MIX_MAX_VOLUME));
@@ -23,6 +50,7 @@ int MixerVolume(float gain) {
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::Open(std::string& error) {
+  QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

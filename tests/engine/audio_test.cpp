@@ -1,8 +1,11 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -475,6 +478,23 @@ TEST_F(AudioTest, WithoutASoundDeviceTheSimulatedBackendTakesOverWithOneLine) {
   s->Play();
   RunFrames(30);
   EXPECT_FALSE(s->isPlaying()) << "simulated playback ends on game time";
+}
+
+TEST_F(AudioTest, ASoundLibraryThatFindsNoCardAddsNoLinesOfItsOwn) {
+  // ALSA with a configuration that has no devices: it fails to open and, left
+  // alone, prints its own complaints before ours.
+  std::string conf = ::testing::TempDir() + "gf_no_card_" + std::to_string(::getpid()) + ".conf";
+  std::ofstream(conf) << "# no devices\n";
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  ScopedEnv config("ALSA_CONFIG_PATH", conf.c_str());
+  AudioSystem::Choose(AudioBackendKind::Mixer);
+  testing::internal::CaptureStderr();
+  AudioSystem& audio = AudioSystem::Get();
+  std::string err = testing::internal::GetCapturedStderr();
+  std::remove(conf.c_str());
+  EXPECT_EQ(audio.kind(), AudioBackendKind::Simulated);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("no sound device"), std::string::npos) << err;
 }
 
 }  // namespace
