@@ -99,6 +99,12 @@ int Run(const GameOptions& o) {
   RunWatch watch;
   watch.verbose = o.verbose;
   SessionLog::SetSink([&watch](const std::string& line) { watch.Line(line); });
+  // The sounds a run plays, to check a headless run by its log: on stderr, so the
+  // session lines on stdout keep their exact form.
+  if (o.verbose)
+    engine::AudioSystem::SetPlayListener([](const engine::PlayedClip& p) {
+      std::fprintf(stderr, "sound %s frame=%d object=%s\n", p.clip.c_str(), p.frame, p.object.c_str());
+    });
   Velmaro::Analytics::StartLocalAnalytics(data);
   engine::SceneManager::LoadSceneNow("Game");
   app.Step();  // the scene starts: the session manager shows the home page
