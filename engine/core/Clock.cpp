@@ -57,14 +57,17 @@ bool Clock::ParseLocal(const std::string& text, TimePoint& out) {
     fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &consumed);
     if (fields != 3 || consumed != static_cast<int>(text.size())) return false;
   }
-  if (tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 ||
-      tm.tm_sec > 60)
+  if (tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour < 0 || tm.tm_hour > 23 ||
+      tm.tm_min < 0 || tm.tm_min > 59 || tm.tm_sec < 0 || tm.tm_sec > 60)
     return false;
   tm.tm_year -= 1900;
   tm.tm_mon -= 1;
   tm.tm_isdst = -1;
+  const int year = tm.tm_year, month = tm.tm_mon, day = tm.tm_mday;
   std::time_t tt = std::mktime(&tm);
   if (tt == static_cast<std::time_t>(-1)) return false;
+  // mktime rolls a day past the month's end into the next month: such a date is malformed.
+  if (tm.tm_year != year || tm.tm_mon != month || tm.tm_mday != day) return false;
   out = std::chrono::system_clock::from_time_t(tt);
   return true;
 }

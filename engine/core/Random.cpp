@@ -39,7 +39,8 @@ double RandomStream::NextDouble() { return static_cast<double>(NextU64() >> 11) 
 int RandomStream::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-  return minInclusive + static_cast<int>(NextU64() % span);
+  // In 64 bits: a span wider than INT_MAX would overflow an int sum.
+  return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(NextU64() % span));
 }
 
 void Random::Seed(uint64_t seed) { Global().Seed(seed); }
