@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -41,6 +42,11 @@ class Recorder : public Behaviour {
   void OnDestroy() override {
     g_log.push_back(id + ".OnDestroy");
     if (onDestroy) onDestroy(this);
+  }
+  std::function<void(Recorder*)> onPause;
+  void OnApplicationPause(bool paused) override {
+    g_log.push_back(id + (paused ? ".Pause" : ".Resume"));
+    if (onPause) onPause(this);
   }
 };
 
@@ -222,6 +228,27 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneReplacement) {
   EXPECT_TRUE(hk);
   EXPECT_FALSE(hl);
   EXPECT_EQ(keep->gameObject()->scene(), engine->PersistentScene());
+}
+
+TEST_F(LifecycleTest, PauseReachesEveryActiveEnabledBehaviourPersistentOnesToo) {
+  Recorder* a = Make("a");
+  Recorder* off = Make("off");
+  off->SetEnabled(false);
+  Recorder* hidden = Make("hidden");
+  hidden->gameObject()->SetActive(false);
+  Recorder* kept = Make("kept");
+  DontDestroyOnLoad(kept->gameObject());
+  Recorder* doomed = Make("doomed");
+  // A handler that destroys a behaviour not yet told: it is skipped, never touched.
+  a->onPause = [doomed](Recorder*) { DestroyImmediate(doomed->gameObject()); };
+  RunFrames(1);
+  g_log.clear();
+  engine->ApplicationPause(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Pause", "doomed.OnDisable", "doomed.OnDestroy", "kept.Pause"}));
+  a->onPause = nullptr;
+  g_log.clear();
+  engine->ApplicationPause(false);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Resume", "kept.Resume"}));
 }
 
 TEST_F(LifecycleTest, TimeAdvancesByFixedFrames) {
