@@ -13,6 +13,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
@@ -95,6 +96,8 @@ TEST_F(SlingShotTest, PreviewPointsFollowThePullAndShortPullsFireNothing) {
     EXPECT_NEAR(engine::Vec3::Distance(s->pos, s->centre), std::min(c.distance, 2.5f), 1e-3) << c.distance;
     EXPECT_NEAR(s->force, std::min(10 * c.distance, 25.0f), 1e-3);
     EXPECT_EQ(s->TrajectoryLine->enabled(), c.points > 3);
+    // Pulled to the left of the frame: it leans back by the pull's strength in degrees.
+    EXPECT_NEAR(s->Base->rotation(), std::min(10 * c.distance, 25.0f), 1e-2) << c.distance;
     Release();
     EXPECT_EQ(s->isFire, c.fires) << c.distance;
     EXPECT_EQ(s->GetCount(), c.fires ? shots - 1 : shots);
@@ -122,6 +125,30 @@ TEST(SlingShotPreview, HalvesRoundToEven) {
   for (const Case& c : cases) EXPECT_EQ(TY_SlingShot::PreviewLength(c.speed), c.points) << c.speed;
 }
 
+TEST_F(SlingShotTest, AtRestTheBallSitsInThePouchBetweenTheBandsOnTheirLayers) {
+  TY_SlingShot* s = Start(1);
+  const engine::Vec3 ball = s->ball->transform()->position();
+  EXPECT_NEAR(engine::Vec3::Distance(ball, s->centre), 0, 1e-5);
+  EXPECT_NEAR(engine::Vec3::Distance(s->SlingBeltRenderer->GetPosition(0), ball + s->offset), 0, 1e-5);
+  EXPECT_NEAR(engine::Vec3::Distance(s->SlingBeltRenderer->GetPosition(1), ball - s->offset), 0, 1e-5);
+  EXPECT_NEAR(engine::Vec3::Distance(s->Slingshoot1->GetPosition(1), s->LeftOrigin->position()), 0, 1e-5);
+  EXPECT_NEAR(engine::Vec3::Distance(s->Slingshoot2->GetPosition(1), s->RightOrigin->position()), 0, 1e-5);
+  // The bands in front of the ball, the pouch behind it.
+  EXPECT_EQ(s->Slingshoot1->sortingLayerName, "Foreground");
+  EXPECT_EQ(s->Slingshoot2->sortingLayerName, "Foreground");
+  EXPECT_EQ(s->SlingBeltRenderer->sortingLayerName, "Gameplay");
+  EXPECT_EQ(s->TrajectoryLine->textureMode, engine::LineTextureMode::Tile);
+  EXPECT_FALSE(s->TrajectoryLine->enabled()) << "no preview before a pull";
+  // Pulled to the right of the frame, it leans the other way.
+  engine::Vec2 rest = ball.xy();
+  PressWorld(rest);
+  MoveWorld(rest + engine::Vec2{1.6f, 0});
+  EXPECT_NEAR(s->Base->rotation(), -16, 1e-2);
+  MoveWorld(rest);
+  Release();
+  EXPECT_FALSE(s->isFire);
+}
+
 TEST_F(SlingShotTest, TheBallLeavesOppositeThePullAtThePullsSpeedAlongThePreview) {
   TY_SlingShot* s = Start(1);
   engine::Vec2 rest = s->ball->transform()->position().xy();
@@ -131,6 +158,11 @@ TEST_F(SlingShotTest, TheBallLeavesOppositeThePullAtThePullsSpeedAlongThePreview
   std::vector<engine::Vec3> dots;  // the preview's points, 0.05 s of flight apart
   for (int i = 1; i < s->TrajectoryLine->positionCount(); ++i) dots.push_back(s->TrajectoryLine->GetPosition(i));
   ASSERT_EQ(dots.size(), 5u);  // 6 points: 20 x 0.3
+  // The dots run along the line: the texture scrolls back by 5 a second while held.
+  const float scrolled = s->trajectoryOffset.x;
+  MoveWorld(rest + pull);
+  EXPECT_NEAR(s->trajectoryOffset.x - scrolled, -5.0f / 60.0f, 1e-5);
+  EXPECT_FLOAT_EQ(s->TrajectoryLine->material()->GetTextureOffset("_MainTex").x, s->trajectoryOffset.x);
   Release();
   Settle(s);
   ASSERT_TRUE(s->isShot);
