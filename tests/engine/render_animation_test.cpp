@@ -4,7 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/render/Animation.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "tests/support/ContentDir.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -63,6 +66,28 @@ TEST_F(AnimationTest, LoopsRepeatAndSpeedScalesTime) {
   EXPECT_EQ(ticks, 4);
   EXPECT_TRUE(animator->IsPlaying("pulse"));
   EXPECT_NEAR(root->transform()->localScale.x, 1.4f, 0.1f);
+}
+
+TEST_F(AnimationTest, SpriteKeysSwapThePictureAtTheirTimes) {
+  testsupport::ContentDir content("animation");
+  const char* svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#f00"/></svg>)";
+  content.Write("Sprites/key_closed.svg", svg);
+  content.Write("Sprites/key_open.svg", svg);
+  auto closed = engine::Resources::Load<engine::Sprite>("Sprites/key_closed");
+  auto open = engine::Resources::Load<engine::Sprite>("Sprites/key_open");
+  ASSERT_TRUE(closed && open);
+  auto* sr = door->AddComponent<engine::SpriteRenderer>();
+  animator->clips.push_back(Clip(R"({"length": 1, "curves": [{"path": "Door", "property": "sprite",
+      "keys": [[0, "Sprites/key_closed"], [0.5, "Sprites/key_open"]]}]})", "unlock"));
+  ASSERT_TRUE(animator->Play("unlock"));
+  RunSeconds(0.25);
+  EXPECT_EQ(sr->sprite, closed);
+  RunSeconds(0.2);
+  EXPECT_EQ(sr->sprite, closed) << "a sprite is held until its next key, not blended";
+  RunSeconds(0.1);
+  EXPECT_EQ(sr->sprite, open);
+  RunSeconds(1);
+  EXPECT_EQ(sr->sprite, open);
 }
 
 TEST_F(AnimationTest, EnablingPlaysTheDefaultClip) {
