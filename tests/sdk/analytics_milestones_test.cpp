@@ -92,6 +92,56 @@ TEST_F(MilestoneTest, ThresholdsAndNames) {
   EXPECT_EQ(CashOutCheck::RewardAdDayEA().RecordKey(), "CashOutCheckgd_re_ad_show__day");
 }
 
+TEST_F(MilestoneTest, EveryCounterSendsItsOwnFirstMilestoneAndKeepsItsOwnRecord) {
+  using Counter = CashOutCheck::EvenAnalyticBase;
+  struct Case {
+    Counter* (*get)();
+    const char* recordKey;
+    const char* milestone;
+    bool daily;  // daily and first-day markers hold the date, lifetime markers 1
+  };
+  const Case cases[] = {
+      {[]() -> Counter* { return CashOutCheck::GamePassEA::Instance(); }, "CashOutCheckgd_game_end_",
+       "gd_game_end_0001", false},
+      {[]() -> Counter* { return CashOutCheck::GamePassDayEA::Instance(); }, "CashOutCheckgd_game_end__day",
+       "gd_game_end_0001_day", true},
+      {[]() -> Counter* { return CashOutCheck::GamePassNewPlayEA::Instance(); }, "CashOutCheckgd_game_end__in24hours",
+       "gd_game_end_0001_in24hours", true},
+      {[]() -> Counter* { return CashOutCheck::InterstitialAdEA::Instance(); }, "CashOutCheckgd_in_ad_show_",
+       "gd_in_ad_show_0001", false},
+      {[]() -> Counter* { return CashOutCheck::InterstitialAdDayEA::Instance(); }, "CashOutCheckgd_in_ad_show__day",
+       "gd_in_ad_show_0001_day", true},
+      {[]() -> Counter* { return CashOutCheck::InterstitialAd24EA::Instance(); },
+       "CashOutCheckgd_in_ad_show__in24hours", "gd_in_ad_show_0001_in24hours", true},
+      {[]() -> Counter* { return CashOutCheck::RewardAdEA::Instance(); }, "CashOutCheckgd_re_ad_show_",
+       "gd_re_ad_show_0001", false},
+      {[]() -> Counter* { return CashOutCheck::RewardAdDayEA::Instance(); }, "CashOutCheckgd_re_ad_show__day",
+       "gd_re_ad_show_0001_day", true},
+      {[]() -> Counter* { return CashOutCheck::RewardAd24EA::Instance(); }, "CashOutCheckgd_re_ad_show__in24hours",
+       "gd_re_ad_show_0001_in24hours", true},
+  };
+  StartReady();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.milestone);
+    Counter* counter = c.get();
+    EXPECT_EQ(counter->RecordKey(), c.recordKey);
+    // Made at first use: the record is stored before anything is counted.
+    EXPECT_EQ(Prefs::KindOf(c.recordKey), Prefs::Kind::String);
+    counter->addTime(1);
+    EXPECT_EQ(NewMilestones(), Names{c.milestone});
+    CashOutCheck::CashOutEvenData stored;
+    ASSERT_TRUE(CashOutCheck::CashOutEvenData::FromJson(Prefs::GetString(c.recordKey), stored));
+    // Earlier rows of the same family have not moved this counter's count.
+    EXPECT_EQ(stored.TotalNum(), 1);
+    EXPECT_EQ(stored.NowNum(), 1);
+    const std::string marker = std::string("CashOutCheck") + c.milestone;
+    if (c.daily)
+      EXPECT_EQ(Prefs::GetString(marker), "2026-03-01");
+    else
+      EXPECT_EQ(Prefs::GetInt(marker), 1);
+  }
+}
+
 TEST_F(MilestoneTest, ALifetimeMilestoneIsSentOncePerInstallation) {
   StartReady();
   auto* rewarded = CashOutCheck::RewardAdEA::Instance();
@@ -262,6 +312,22 @@ TEST_F(MilestoneTest, StarTotalsOf0AndOf420) {
   EXPECT_FALSE(Traced("token:null"));
   CData::GameStart(999);
   EXPECT_EQ(local.attribution->Events().size(), 38u);
+}
+
+TEST_F(MilestoneTest, AStarMilestoneWithoutATokenIsMarkedAndNotTriedAgain) {
+  StartReady();
+  auto* table = Velmaro::Analytics::ReadTrackEvenTxt::Instance();
+  table->TextDic.erase("game_fix_005");
+  CData::GameStart(5);
+  // game_fix_001 is tracked; game_fix_005 has no token and ends with "token:null".
+  EXPECT_EQ(AttributionNames(), Names{*table->GetContentByKey("game_fix_001")});
+  EXPECT_TRUE(Traced("sendTrackEven game_fix_005"));
+  EXPECT_TRUE(Traced("token:null"));
+  EXPECT_EQ(Prefs::GetInt("game_fix_005"), 1);
+  traces.clear();
+  CData::GameStart(6);
+  EXPECT_FALSE(Traced("sendTrackEven game_fix_005"));
+  EXPECT_EQ(AttributionNames().size(), 1u);
 }
 
 TEST_F(MilestoneTest, StarMilestoneNames) {

@@ -2,13 +2,17 @@
 // shipped file itself.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
+#include "sdk/analytics/CData.h"
 #include "sdk/analytics/EStarTotal.h"
 #include "sdk/analytics/ReadTrackEvenTxt.h"
 #include "tests/sdk/analytics_test_support.h"
+#include "tests/support/TempDir.h"
 
 using Velmaro::Analytics::ReadTrackEvenTxt;
 using Table = std::unordered_map<std::string, std::string>;
@@ -62,6 +66,64 @@ TEST_F(TokenTableTest, TheHolderLivesOnItsOwnSceneObjectAndIsMadeAgainAfterDestr
   ASSERT_NE(second, nullptr);
   // The new holder loads the table again.
   EXPECT_TRUE(second->GetContentByKey("game_fix_001").has_value());
+}
+
+// Points the resources at another folder for one test and back again.
+class ResourcesRootSwap {
+ public:
+  explicit ResourcesRootSwap(const std::string& dir) : _previous(engine::Resources::Root()) {
+    engine::Resources::SetRoot(dir);
+    engine::Resources::ClearCache();
+  }
+  ~ResourcesRootSwap() {
+    engine::Resources::SetRoot(_previous);
+    engine::Resources::ClearCache();
+  }
+
+ private:
+  std::string _previous;
+};
+
+TEST_F(TokenTableTest, TheHolderLoadsTheResourceOnceThroughTheResources) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;  // none: no E_Android at all
+    std::optional<std::string> token001, token005;
+  };
+  const Case cases[] = {
+      {"missing resource: an empty table", std::nullopt, std::nullopt, std::nullopt},
+      {"a duplicate key keeps what came before it", "game_fix_001\naaa\ngame_fix_001\nbbb\ngame_fix_005\nccc\n",
+       "aaa", std::nullopt},
+      {"carriage returns: nothing matches", "game_fix_001\r\naaa\r\ngame_fix_005\r\nccc\r\n", std::nullopt,
+       std::nullopt},
+      {"odd line count", "game_fix_001\naaa\ngame_fix_005", "aaa", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    if (c.file) std::ofstream(dir / "E_Android", std::ios::binary) << *c.file;
+    ResourcesRootSwap swap(dir.path());
+    if (ReadTrackEvenTxt::instance) engine::DestroyImmediate(ReadTrackEvenTxt::instance->gameObject());
+    ReadTrackEvenTxt* holder = ReadTrackEvenTxt::Instance();
+    EXPECT_EQ(holder->GetContentByKey("game_fix_001"), c.token001);
+    EXPECT_EQ(holder->GetContentByKey("game_fix_005"), c.token005);
+    // The table is read when the holder is made, never again.
+    std::ofstream(dir / "E_Android", std::ios::binary | std::ios::trunc) << "game_fix_010\nzzz\n";
+    engine::Resources::ClearCache();
+    holder->ReadTextToDic();
+    EXPECT_FALSE(ReadTrackEvenTxt::Instance()->GetContentByKey("game_fix_010").has_value());
+  }
+}
+
+TEST_F(TokenTableTest, WithoutTheResourceEveryAttributionEventEndsWithNoToken) {
+  StartNotReady();
+  testsupport::TempDir dir;
+  ResourcesRootSwap swap(dir.path());
+  Velmaro::Analytics::CData::GameStart(10);
+  EXPECT_TRUE(local.attribution->Events().empty());
+  int nulls = 0;
+  for (const auto& t : traces) nulls += t == "token:null";
+  EXPECT_EQ(nulls, 3);  // game_fix_001, 005 and 010
 }
 
 TEST_F(TokenTableTest, TheShippedFileHasATokenForEveryStarMilestone) {
