@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/Serialization.h"
@@ -66,9 +67,38 @@ void ReadMeta(Sprite& sprite, const std::string& pictureFile) {
   }
 }
 
+// The size and time of a picture file and of its settings file: what says
+// that a decoded picture is still the file's.
+std::string Stamp(const std::string& pictureFile) {
+  std::filesystem::path meta(pictureFile);
+  meta.replace_extension(".sprite.json");
+  std::string stamp;
+  for (const std::filesystem::path& f : {std::filesystem::path(pictureFile), meta}) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(f, ec);
+    auto time = std::filesystem::last_write_time(f, ec);
+    stamp += ec ? std::string("-") : std::to_string(size) + "@" + std::to_string(time.time_since_epoch().count());
+    stamp += ";";
+  }
+  return stamp;
+}
+
+// Pictures are decoded once per process and shared by every engine made in it
+// (each test, each play of the level solver): decoding vector art is most of
+// the cost of starting a level. A file changed on disk is decoded again.
+std::shared_ptr<Sprite> LoadShared(const std::string& file) {
+  static std::map<std::string, std::pair<std::string, std::shared_ptr<Sprite>>> decoded;
+  std::string stamp = Stamp(file);
+  auto it = decoded.find(file);
+  if (it != decoded.end() && it->second.first == stamp) return it->second.second;
+  std::shared_ptr<Sprite> sprite = Sprite::LoadFile(file);
+  if (sprite) decoded[file] = {stamp, sprite};
+  return sprite;
+}
+
 const bool g_registered = [] {
   Resources::RegisterLoader<Sprite>({".svg", ".png"}, [](const std::string&, const std::string& file) {
-    return std::static_pointer_cast<Asset>(Sprite::LoadFile(file));
+    return std::static_pointer_cast<Asset>(LoadShared(file));
   });
   return true;
 }();
