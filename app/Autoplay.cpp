@@ -12,12 +12,16 @@
 #include "game/slingshot/LevelSolution.h"
 #include "game/slingshot/TY_SlingShot.h"
 #include "screens/home/TY_StartPanel.h"
+#include "screens/panels/TY_FailPanel.h"
+#include "screens/panels/TY_WinPanel.h"
 
 namespace {
 
 // After the last pull: the last ball's turn (7 s at most) and a margin.
 constexpr int kSettleFrames = 10 * 60;
 constexpr int kLevelFrames = 10 * 60 * 60;
+// The result page comes a moment after the attempt ends (two seconds after a win).
+constexpr int kResultPageFrames = 4 * 60;
 
 bool AttemptOver(Game_Mgr* mgr) { return mgr->IsWin || mgr->IsFail; }
 
@@ -47,6 +51,30 @@ LevelResult PlayLevel(engine::Application& app, Game_Mgr* mgr, const LevelSoluti
   return r;
 }
 
+template <typename Page>
+bool PageShown() {
+  Page* page = KQ::ViewMgr::GetViewPage<Page>();
+  return page && page->gameObject()->activeInHierarchy();
+}
+
+// Waits for the result page as a player does and leaves it: a win's page by
+// its Next button (the next level starts, as for a player), a loss's by
+// closing it. True when the next level was started.
+bool LeaveResultPage(engine::Application& app, bool won) {
+  app.RunUntil([] { return PageShown<TY_WinPanel>() || PageShown<TY_FailPanel>(); }, kResultPageFrames);
+  if (won && PageShown<TY_WinPanel>()) {
+    auto& runner = engine::InputSystem::Get().scripts();
+    runner.Start(engine::Script::Parse("click levelupBtn\n", "autoplay"));
+    app.RunUntil([&] { return runner.finished() || runner.failed(); }, 60);
+    bool pressed = runner.finished() && !runner.failed();
+    if (!pressed) engine::Log::Warning("autoplay: the win page's Next button did not take the press: " + runner.error());
+    runner.Stop();
+    return pressed;
+  }
+  if (PageShown<TY_FailPanel>()) KQ::ViewMgr::HideViewPage<TY_FailPanel>();
+  return false;
+}
+
 }  // namespace
 
 std::optional<AutoplayRange> ParseAutoplayRange(const std::string& text) {
@@ -69,15 +97,13 @@ bool RunAutoplay(engine::Application& app, const AutoplayRange& range, std::ostr
   Game_Mgr* mgr = Game_Mgr::Instance();
   int designed = mgr->MaxLevel[static_cast<size_t>(range.world - 1)];
   int won = 0, lost = 0;
+  bool nextStarted = false;
   KQ::ViewMgr::HideViewPage<TY_StartPanel>();
   for (int level = range.from; level <= std::min(range.to, designed); ++level) {
     std::optional<LevelSolution> solution = LevelSolution::Load(range.world, level);
     if (!solution) engine::Log::Warning("level " + std::to_string(range.world) + ":" + std::to_string(level) +
                                         " has no stored solution");
-    if (level == range.from || mgr->GetLevelIndex() != level - 1 || !mgr->Level())
-      mgr->StartGame(range.world - 1, level);
-    else
-      mgr->NextLevel();
+    if (!nextStarted || mgr->GetLevelIndex() != level || !mgr->Level()) mgr->StartGame(range.world - 1, level);
     LevelResult r = PlayLevel(app, mgr, solution ? &*solution : nullptr);
     std::string head = std::to_string(range.world) + ":" + std::to_string(level);
     std::string coins = " coins=" + std::to_string(mgr->Info->Coin);
@@ -89,6 +115,7 @@ bool RunAutoplay(engine::Application& app, const AutoplayRange& range, std::ostr
       lost++;
     }
     out.flush();
+    nextStarted = level < std::min(range.to, designed) && LeaveResultPage(app, r.won);
   }
   out << won << " won, " << lost << " lost\n";
   return lost == 0;
