@@ -1,5 +1,5 @@
 // glassfall-solver: finds and stores a winning sequence of pulls for levels.
-//   glassfall-solver [W | W:L ...] [--jobs N] [--keep] [--no-robust] [--verbose]
+//   glassfall-solver [W | W:L ...] [--jobs N] [--no-robust] [--thorough] [--verbose]
 // Levels solve independently, each in its own process (--jobs at a time);
 // each prints one line when done, and the run ends with a summary.
 #include <sys/wait.h>
@@ -68,6 +68,7 @@ struct Mode {
   bool modelOnly = false;  // search and prove with the model alone
   bool gameOnly = false;   // search with the game from the start
   bool verbose = false;
+  bool thorough = false;  // search in the game too when the proven win is fragile or short of 3 stars
 };
 
 solver::Solution Search(solver::Player& player, const solver::SearchOptions& options, const Pick& pick, bool verbose,
@@ -76,6 +77,37 @@ solver::Solution Search(solver::Player& player, const solver::SearchOptions& opt
     if (verbose) std::fprintf(stderr, "%d:%d [%s] %s\n", pick.world, pick.level, with, s.c_str());
   };
   return solver::Solve(player, options, progress);
+}
+
+// The model's pulls played in the game, then (while they do not win every
+// nudge) each pull moved by up to 0.15 units in 8 directions: the first
+// sequence that wins under all nudges, else the one of the first eight wins
+// that wins most of them.
+solver::Solution NearModel(solver::Player& game, const std::vector<solver::Shot>& shots,
+                           const solver::SearchOptions& options) {
+  std::vector<std::vector<solver::Shot>> tries{shots};
+  for (float r : {0.04f, 0.08f, 0.12f, 0.15f})
+    for (size_t i = shots.size(); i-- > 0;)
+      for (int k = 0; k < 8; ++k) tries.push_back(solver::Nudged(shots, i, k, r));
+  solver::Solution best;
+  int checked = 0;
+  for (const auto& t : tries) {
+    if (checked >= 8) break;  // a fragile win is kept rather than searched for long
+    solver::PlayResult r = game.Play(t);
+    if (!r.won) continue;
+    ++checked;
+    solver::Solution s;
+    s.won = true;
+    s.shots = t;
+    s.result = r;
+    solver::CheckRobust(game, t, options.nudge, s.nudgesTried, s.nudgesWon);
+    s.robust = s.nudgesWon == s.nudgesTried;
+    bool better = !best.won || s.result.stars > best.result.stars ||
+                  (s.result.stars == best.result.stars && s.nudgesWon > best.nudgesWon);
+    if (better) best = s;
+    if (best.robust && best.result.stars == 3) break;
+  }
+  return best;
 }
 
 // Solves one level and stores its solution; returns the line to print.
@@ -109,19 +141,15 @@ std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, con
     if (!mode.gameOnly) {
       s = Search(modelPlayer, options, pick, mode.verbose, "model");
       if (s.won && !mode.modelOnly) {
-        // Prove the model's pulls in the game.
-        solver::PlayResult r = gamePlayer.Play(s.shots);
-        if (r.won) {
-          s.result = r;
-          solver::CheckRobust(gamePlayer, s.shots, options.nudge, s.nudgesTried, s.nudgesWon);
-          s.robust = s.nudgesWon == s.nudgesTried;
-          by = "model, proven in the game";
-        } else {
-          s = {};
-        }
+        // Prove the model's pulls in the game, or pulls close to them: the
+        // model is close to the game, not exact.
+        s = NearModel(gamePlayer, s.shots, options);
+        if (s.won) by = "model, proven in the game";
       }
     }
-    if (!mode.modelOnly && (!s.won || !s.robust || s.result.stars < 3)) {
+    // The search in the game is slow (a whole play per candidate): it runs when
+    // the model's pulls cannot be proven there, or on request.
+    if (!mode.modelOnly && (!s.won || (mode.thorough && (!s.robust || s.result.stars < 3)))) {
       solver::Solution g = Search(gamePlayer, options, pick, mode.verbose, "game");
       auto ratio = [](const solver::Solution& x) { return x.nudgesTried ? double(x.nudgesWon) / x.nudgesTried : 0.0; };
       if (g.won && (!s.won || g.result.stars > s.result.stars ||
@@ -203,6 +231,7 @@ int main(int argc, char** argv) {
   app.add_flag("--verbose", mode.verbose, "Print the search's progress on stderr");
   app.add_flag("--model", mode.modelOnly, "Search and prove with the level model alone (no game)");
   app.add_flag("--game", mode.gameOnly, "Search with the game from the start");
+  app.add_flag("--thorough", mode.thorough, "Search in the game as well when the proven win is fragile or short of 3 stars");
   bool explain = false;
   app.add_flag("--explain", explain, "Replay the stored solutions and their nudges instead of solving (in the game; with --model in the model)");
   try {
