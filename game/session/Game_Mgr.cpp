@@ -19,6 +19,7 @@
 #include "game/session/TY_LevelText.h"
 #include "game/slingshot/TY_BallsDisplay.h"
 #include "game/slingshot/TY_SlingShot.h"
+#include "localisation/LanguageManager.h"
 #include "screens/home/TY_SelectWorldPanel.h"
 #include "screens/home/TY_StartPanel.h"
 #include "screens/panels/TY_PauseReplay.h"
@@ -72,7 +73,11 @@ void Game_Mgr::DestroyLevel() {
 }
 
 // The localised text of key "Level", a space and the level number as chosen.
-std::string Game_Mgr::LevelCaption(TY_LevelText*) const { return "Level " + std::to_string(_levelIndex); }
+std::string Game_Mgr::LevelCaption(TY_LevelText* caption) const {
+  engine::Text* text = caption ? caption->Level.Get() : nullptr;
+  return Velmaro::ToolUtil::LanguageManager::Instance()->GetTextByKey("Level", text) + " " +
+         std::to_string(_levelIndex);
+}
 
 void Game_Mgr::LoadScene() {
   Star = 3;

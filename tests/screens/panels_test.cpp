@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Toggle.h"
 #include "framework/audio/MusicUtil.h"
+#include "game/session/TY_LevelText.h"
 #include "localisation/LanguageManager.h"
 #include "screens/home/TY_SelectWorldPanel.h"
 #include "screens/home/TY_StartPanel.h"
@@ -127,6 +128,17 @@ TEST_F(PanelsTest, TheWinPageShowsTheLevelAndTheStarsEarned) {
   KQ::ViewMgr::GetViewPage<TY_FailPanel>()->Hide();
   KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
   EXPECT_EQ(TextOf(KQ::ViewMgr::GetViewPage<TY_FailPanel>()->gameObject(), "LevelText"), "Niveau 2");
+}
+
+TEST_F(PanelsTest, TheInLevelCaptionIsTheLevelWordOfTheLanguageAndTheNumber) {
+  Velmaro::ToolUtil::LanguageManager::Instance()->SetLanguage(LanguageType::Fr);
+  InLevel(0, 7);
+  TY_LevelText* caption = KQ::ViewMgr::GetViewPage<TY_LevelText>();
+  ASSERT_TRUE(caption->gameObject()->activeInHierarchy());
+  EXPECT_EQ(caption->GetText(), "Niveau 7");
+  Velmaro::ToolUtil::LanguageManager::Instance()->SetLanguage(LanguageType::En);
+  mgr()->NextLevel();
+  EXPECT_EQ(caption->GetText(), "Level 8");
 }
 
 TEST_F(PanelsTest, TheSoundSwitchTurnsMusicAndEffectsTogether) {
