@@ -4,10 +4,10 @@
 add_library(gf_flags INTERFACE)
 target_compile_options(gf_flags INTERFACE -Wall -Wextra -Werror -ffp-contract=off)
 target_include_directories(gf_flags INTERFACE ${PROJECT_SOURCE_DIR})
-# g++ 12 reports false array-bounds and string overflow warnings inside the
+# g++ 12 reports false array-bounds and string overflow and overlap warnings inside the
 # standard library's own inlined code at -O2; they would fail the build as errors.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(gf_flags INTERFACE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  target_compile_options(gf_flags INTERFACE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
 endif()
 if(GLASSFALL_SANITIZE)
   target_compile_options(gf_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
