@@ -11,8 +11,10 @@ uint64_t SplitMix(uint64_t& x) {
 }
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
+constexpr uint64_t kFirstSeed = 0x5eed;
+
 RandomStream& Global() {
-  static RandomStream stream(0x5eed);
+  static RandomStream stream(kFirstSeed);
   return stream;
 }
 }  // namespace
@@ -43,7 +45,20 @@ int RandomStream::Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(NextU64() % span));
 }
 
+namespace {
+uint64_t g_round = 0;
+}  // namespace
+
 void Random::Seed(uint64_t seed) { Global().Seed(seed); }
+void Random::StartRound() { ++g_round; }
+uint64_t Random::Round() { return g_round; }
+
+void RandomStream::FollowRounds(uint64_t seed) {
+  if (_round == Random::Round()) return;
+  _round = Random::Round();
+  Seed(seed);
+}
+
 int Random::Range(int minInclusive, int maxExclusive) { return Global().Range(minInclusive, maxExclusive); }
 float Random::Range(float minInclusive, float maxInclusive) {
   return minInclusive + static_cast<float>(Global().NextU64() >> 40) / static_cast<float>((1 << 24) - 1) *

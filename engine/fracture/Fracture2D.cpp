@@ -27,7 +27,8 @@ namespace {
 // the game's random sequence.
 class FractureRandom : public EngineExtension {
  public:
-  RandomStream stream{0x46524143ull};
+  static constexpr uint64_t kSeed = 0x46524143ull;
+  RandomStream stream{kSeed};
 };
 
 // Pixels at least this opaque count as part of the picture; fainter ones are
@@ -105,7 +106,9 @@ std::vector<GameObject*> Fracture2D::Build(Transform* parent) {
     return made;
   }
   RandomStream own(static_cast<uint64_t>(seed));
-  RandomStream& random = seed != 0 ? own : Engine::Current().Extension<FractureRandom>().stream;
+  RandomStream& shared = Engine::Current().Extension<FractureRandom>().stream;
+  shared.FollowRounds(FractureRandom::kSeed);  // each level breaks things the same way
+  RandomStream& random = seed != 0 ? own : shared;
   std::vector<geometry::Polygon> cells = fracture::SplitOutline(shape, extraPoints, random);
 
   // Where the picture lies, for the fragments' texture coordinates.

@@ -250,6 +250,31 @@ PhysicsWorld* PhysicsSystem::WorldFor(const Scene* scene) {
   return _worlds.back().get();
 }
 
+void PhysicsSystem::RenewWorld(const Scene* scene) {
+  auto it = std::find_if(_worlds.begin(), _worlds.end(), [&](const auto& w) { return w->scene == scene; });
+  if (it == _worlds.end()) return;
+  b2World* world = (*it)->world.get();
+  assert(!world->IsLocked() && "worlds are renewed only between steps");
+  std::vector<Rigidbody2D*> bodies;
+  for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+    if (auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer)) bodies.push_back(rb);
+  for (Rigidbody2D* rb : bodies) {
+    b2Vec2 v = rb->_body->GetLinearVelocity();
+    float w = rb->_body->GetAngularVelocity();
+    DestroyBody(rb);
+    rb->_pendingVelocity = {v.x, v.y};
+    rb->_pendingAngularVelocity = w * kRad2Deg;
+  }
+  // The scene's static body goes with the world: its colliders build again.
+  for (b2Fixture* f = (*it)->ground->GetFixtureList(); f; f = f->GetNext())
+    if (auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer)) {
+      c->_fixtures.clear();
+      c->_fixtureBody = nullptr;
+    }
+  _worlds.erase(it);
+  BodiesChanged();
+}
+
 // Worlds of scenes that were unloaded are empty by then (their objects were
 // destroyed with them); drop them so a later scene starts afresh.
 void PhysicsSystem::PruneWorlds() {

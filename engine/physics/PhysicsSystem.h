@@ -63,6 +63,12 @@ class PhysicsSystem : public EngineExtension {
   b2World* WorldOf(const Scene* scene);
   // Every world, for queries.
   std::vector<PhysicsWorld*> Worlds();
+  // Starts the simulation of a scene afresh (between steps): Box2D's results
+  // depend on the order in which its bodies, shapes and contacts were made,
+  // so a level built after another would otherwise play a little differently
+  // from the same level built first. Every body and collider of the scene is
+  // made again at the next step, at its pose and with its motion.
+  void RenewWorld(const Scene* scene);
 
  private:
   friend class Rigidbody2D;

@@ -43,8 +43,12 @@ class TweenManager final : public EngineExtension {
   int KillAll(bool complete);
 
   uint64_t NextId() { return _nextId++; }
-  // Shakes draw from their own stream, so effects never shift the game's draws.
-  RandomStream& ShakeRandom() { return _shakeRandom; }
+  // Shakes draw from their own stream, so effects never shift the game's
+  // draws; it starts again with each round (a level start).
+  RandomStream& ShakeRandom() {
+    _shakeRandom.FollowRounds(kShakeSeed);
+    return _shakeRandom;
+  }
   // A top-level tween was killed or moved into a sequence: its entry is stale.
   void NoteStale();
 
@@ -70,7 +74,8 @@ class TweenManager final : public EngineExtension {
   double _frameEnd = 0, _eventTime = 0;
   size_t _stale = 0;
   uint64_t _nextId = 1;
-  RandomStream _shakeRandom{0x5a4e};
+  static constexpr uint64_t kShakeSeed = 0x5a4e;
+  RandomStream _shakeRandom{kShakeSeed};
 };
 
 }  // namespace engine

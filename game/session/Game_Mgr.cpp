@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Random.h"
 #include "engine/core/Serialization.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "framework/audio/MusicUtil.h"
@@ -98,6 +99,11 @@ void Game_Mgr::LoadScene() {
   std::string path = "Prefabs/Level" + std::to_string(_worldIndex + 1) + "/level_" + std::to_string(_levelValue);
   engine::GameObject* level = engine::Resources::LoadTemplate(path);
   if (!level) throw engine::ContentError(path + ".json: no such level template");
+  // A level plays the same from its start whatever was played before it: the
+  // draws that shape its simulation (fracture, shakes) begin as the run's
+  // first, and its physics runs in a fresh world.
+  engine::Random::StartRound();
+  engine::PhysicsSystem::Get().RenewWorld(engine::Engine::Current().ActiveScene());
   engine::GameObject* live = engine::Instantiate(level);
   _level = live->AddComponent<TY_Level>();
   live->SetActive(true);

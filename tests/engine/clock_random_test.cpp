@@ -101,4 +101,22 @@ TEST(RandomTest, RangesStayWithinTheirBounds) {
   }
 }
 
+
+TEST(RandomTest, ARoundStartsTheFollowingStreamsAgainAndLeavesTheGamesDraws) {
+  Random::Seed(99);
+  RandomStream effects(5);
+  effects.FollowRounds(5);
+  uint64_t firstEffect = effects.NextU64();
+  for (int i = 0; i < 10; ++i) effects.NextU64();  // a level played
+  uint64_t firstGame = Random::NextU64();
+  Random::StartRound();
+  EXPECT_NE(Random::NextU64(), firstGame);  // the game's draws went on
+  effects.FollowRounds(5);
+  EXPECT_EQ(effects.NextU64(), firstEffect);
+  // Within a round the stream goes on: following again does not restart it.
+  RandomStream copy = effects;
+  effects.FollowRounds(5);
+  EXPECT_EQ(effects.NextU64(), copy.NextU64());
+}
+
 }  // namespace

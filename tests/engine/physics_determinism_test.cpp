@@ -14,6 +14,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 
@@ -103,6 +104,64 @@ TEST(PhysicsDeterminism, TheSameScriptedDragAndReleaseTwiceGivesBitIdenticalPose
   EXPECT_TRUE(BitIdentical(a, b));
   ASSERT_GE(a.values.size(), 6u);
   EXPECT_GT(a.values[a.values.size() - 6], -6);  // the ball flew off to the right
+}
+
+
+// The pile and the direct launch of RunScene, built under one root object in
+// the current engine, so that it can be destroyed and built again.
+Snapshot PlayPileOnce(GameObject*& root) {
+  root = GameObject::Create("Level");
+  auto make = [&](const char* name, Vec2 at) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(root->transform(), false);
+    go->transform()->localPosition = at;
+    return go;
+  };
+  make("Ground", {0, -4.5f})->AddComponent<BoxCollider2D>()->size = {40, 1};
+  std::vector<Rigidbody2D*> bodies;
+  for (int i = 0; i < 12; ++i) {
+    GameObject* crate = make("Crate", {4.0f + 0.55f * static_cast<float>(i % 3), -3.7f + 0.55f * static_cast<float>(i / 3)});
+    crate->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
+    bodies.push_back(crate->AddComponent<Rigidbody2D>());
+  }
+  GameObject* ballObj = make("Ball", {-6, -2});
+  ballObj->AddComponent<CircleCollider2D>()->radius = 0.25f;
+  auto* ball = ballObj->AddComponent<Rigidbody2D>();
+  ball->bullet = true;
+  ball->SetVelocity({15, 4});
+  bodies.push_back(ball);
+  Engine::Current().RunFrames(300);
+  Snapshot s;
+  for (Rigidbody2D* rb : bodies) {
+    Vec3 p = rb->transform()->position();
+    s.values.insert(s.values.end(), {p.x, p.y, rb->transform()->rotation(), rb->velocity().x, rb->velocity().y});
+  }
+  return s;
+}
+
+TEST(PhysicsDeterminism, ARenewedWorldPlaysARebuiltLevelAsTheFirstTime) {
+  Engine e;
+  // Something kept across levels (a pooled ball, switched off) keeps its motion.
+  GameObject* kept = GameObject::Create("Kept");
+  kept->AddComponent<CircleCollider2D>()->radius = 0.25f;
+  auto* keptBody = kept->AddComponent<Rigidbody2D>();
+  keptBody->gravityScale = 0;
+  keptBody->SetVelocity({0, 2});
+  e.RunFrames(1);
+  kept->SetActive(false);
+
+  GameObject* root = nullptr;
+  Snapshot first = PlayPileOnce(root);
+  DestroyImmediate(root);
+  PhysicsSystem::Get().RenewWorld(e.ActiveScene());
+  Snapshot again = PlayPileOnce(root);
+  EXPECT_TRUE(BitIdentical(first, again));
+  ASSERT_GE(first.values.size(), 5u);
+  EXPECT_GT(first.values[first.values.size() - 5], 0);  // the ball reached the pile
+
+  kept->SetActive(true);
+  e.RunFrames(1);
+  EXPECT_NEAR(keptBody->velocity().y, 2, 1e-4f);
 }
 
 }  // namespace
