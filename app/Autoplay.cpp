@@ -11,6 +11,7 @@
 #include "game/session/Game_Mgr.h"
 #include "game/slingshot/LevelSolution.h"
 #include "game/slingshot/TY_SlingShot.h"
+#include "screens/home/TY_SelectWorldPanel.h"
 #include "screens/home/TY_StartPanel.h"
 #include "screens/panels/TY_FailPanel.h"
 #include "screens/panels/TY_WinPanel.h"
@@ -57,21 +58,24 @@ bool PageShown() {
   return page && page->gameObject()->activeInHierarchy();
 }
 
+// Presses a control of the shown pages by its name, as a player's click.
+bool Press(engine::Application& app, const std::string& name) {
+  auto& runner = engine::InputSystem::Get().scripts();
+  runner.Start(engine::Script::Parse("click " + name + "\n", "autoplay"));
+  app.RunUntil([&] { return runner.finished() || runner.failed(); }, 60);
+  bool pressed = runner.finished() && !runner.failed();
+  if (!pressed) engine::Log::Warning("autoplay: " + name + " did not take the press: " + runner.error());
+  runner.Stop();
+  return pressed;
+}
+
 // Waits for the result page as a player does and leaves it: a win's page by
-// its Next button (the next level starts, as for a player), a loss's by
-// closing it. True when the next level was started.
+// its Next button (the next level starts), a loss's by its home button (back
+// to the world page, the level gone). True when the next level was started.
 bool LeaveResultPage(engine::Application& app, bool won) {
   app.RunUntil([] { return PageShown<TY_WinPanel>() || PageShown<TY_FailPanel>(); }, kResultPageFrames);
-  if (won && PageShown<TY_WinPanel>()) {
-    auto& runner = engine::InputSystem::Get().scripts();
-    runner.Start(engine::Script::Parse("click levelupBtn\n", "autoplay"));
-    app.RunUntil([&] { return runner.finished() || runner.failed(); }, 60);
-    bool pressed = runner.finished() && !runner.failed();
-    if (!pressed) engine::Log::Warning("autoplay: the win page's Next button did not take the press: " + runner.error());
-    runner.Stop();
-    return pressed;
-  }
-  if (PageShown<TY_FailPanel>()) KQ::ViewMgr::HideViewPage<TY_FailPanel>();
+  if (won && PageShown<TY_WinPanel>()) return Press(app, "levelupBtn");
+  if (PageShown<TY_FailPanel>() && Press(app, "menuBtn")) KQ::ViewMgr::HideViewPage<TY_SelectWorldPanel>();
   return false;
 }
 
@@ -103,7 +107,13 @@ bool RunAutoplay(engine::Application& app, const AutoplayRange& range, std::ostr
     std::optional<LevelSolution> solution = LevelSolution::Load(range.world, level);
     if (!solution) engine::Log::Warning("level " + std::to_string(range.world) + ":" + std::to_string(level) +
                                         " has no stored solution");
-    if (!nextStarted || mgr->GetLevelIndex() != level || !mgr->Level()) mgr->StartGame(range.world - 1, level);
+    if (!nextStarted) {
+      if (mgr->Level()) {  // an attempt left open: home, as the pause page's button does
+        mgr->ResumeHome();
+        KQ::ViewMgr::HideViewPage<TY_SelectWorldPanel>();
+      }
+      mgr->StartGame(range.world - 1, level);
+    }
     LevelResult r = PlayLevel(app, mgr, solution ? &*solution : nullptr);
     std::string head = std::to_string(range.world) + ":" + std::to_string(level);
     std::string coins = " coins=" + std::to_string(mgr->Info->Coin);
