@@ -420,7 +420,7 @@ void Substitute(engine::Json& node, bool& timed) {
       std::string type = c.value("type", "");
       auto it = Substitutes().find(type);
       if (it != Substitutes().end()) c["type"] = it->second;
-      if (type == "TY_Rotate" || type == "TY_TimerBomb" || type == "TY_Switch") timed = true;
+      if (type == "TY_Rotate" || type == "TY_TimerBomb" || type == "TY_Switch" || type == "TY_Shake") timed = true;
       if (type == "TY_Move" && c.value("enabled", true)) timed = true;
       // The fracture's outline only matters to the picture of the break.
       if (!engine::TypeRegistry::Instance().Find(c["type"].get<std::string>())) continue;
