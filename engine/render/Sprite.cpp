@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -131,8 +133,38 @@ std::shared_ptr<Sprite> Sprite::FromRaster(std::shared_ptr<Raster> pixels, float
   return s;
 }
 
+namespace {
+// The size an SVG declares on its root element (width="W" height="H", in
+// pixels), read without rasterising it; false when it declares none.
+bool DeclaredSize(const std::string& svg, float& w, float& h) {
+  size_t open = svg.find("<svg");
+  size_t close = open == std::string::npos ? open : svg.find('>', open);
+  if (close == std::string::npos) return false;
+  std::string tag = svg.substr(open, close - open);
+  auto number = [&](const char* name, float& out) {
+    size_t at = tag.find(std::string(" ") + name + "=\"");
+    if (at == std::string::npos) return false;
+    const char* start = tag.c_str() + at + std::strlen(name) + 3;
+    char* end = nullptr;
+    out = std::strtof(start, &end);
+    return end != start && (*end == '"' || std::strncmp(end, "px\"", 3) == 0) && out > 0 && std::isfinite(out);
+  };
+  return number("width", w) && number("height", h);
+}
+}  // namespace
+
 std::shared_ptr<Sprite> Sprite::FromSvg(const std::string& svgText, float pixelsPerUnit, Vec2 pivot) {
   if (svgText.empty()) return nullptr;
+  float w = 0, h = 0;
+  if (DeclaredSize(svgText, w, h)) {
+    auto s = std::make_shared<Sprite>();
+    s->pixelsPerUnit = pixelsPerUnit;
+    s->pivot = pivot;
+    s->_svg = svgText;
+    s->_width = std::ceil(w);
+    s->_height = std::ceil(h);
+    return s;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
   SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
@@ -141,17 +173,21 @@ std::shared_ptr<Sprite> Sprite::FromSvg(const std::string& svgText, float pixels
   s->pixelsPerUnit = pixelsPerUnit;
   s->pivot = pivot;
   s->_svg = svgText;
-  s->_natural = std::make_shared<Raster>(surface);
-  s->_width = static_cast<float>(s->_natural->width());
-  s->_height = static_cast<float>(s->_natural->height());
-  s->_rasters[0] = s->_natural;
+  auto raster = std::make_shared<Raster>(surface);
+  s->_natural = raster;
+  s->_width = static_cast<float>(raster->width());
+  s->_height = static_cast<float>(raster->height());
+  s->_rasters[0] = raster;
   return s;
 }
 
-std::shared_ptr<const Raster> Sprite::texture() const { return _natural; }
+std::shared_ptr<const Raster> Sprite::texture() const {
+  if (!_natural && isVector()) _natural = Rasterise(0);
+  return _natural;
+}
 
 std::shared_ptr<const Raster> Sprite::RasterFor(int w, int h) const {
-  if (!isVector() || _width <= 0 || _height <= 0) return _natural;
+  if (!isVector() || _width <= 0 || _height <= 0) return texture();
   float scale = std::max(static_cast<float>(w) / _width, static_cast<float>(h) / _height);
   float maxScale = kMaxRasterSide / std::max(_width, _height);
   scale = std::min(scale, maxScale);
@@ -170,7 +206,7 @@ std::shared_ptr<const Raster> Sprite::Rasterise(int step) const {
   SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
-  if (!surface) return _natural;
+  if (!surface) return step == 0 ? nullptr : texture();
   auto raster = std::make_shared<Raster>(surface);
   while (_rasters.size() >= kMaxCachedSteps) {
     int oldest = 0;

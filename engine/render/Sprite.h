@@ -64,7 +64,9 @@ class Sprite : public Asset {
 
   float _width = 0, _height = 0;
   std::string _svg;                                    // SVG source; empty for bitmaps
-  std::shared_ptr<Raster> _natural;                    // own size (bitmap pixels, or SVG at step 0)
+  // Own size: bitmap pixels, or the SVG at step 0, rasterised on first use
+  // (a headless run or a page never drawn at that size never pays for it).
+  mutable std::shared_ptr<const Raster> _natural;
   mutable std::map<int, std::shared_ptr<Raster>> _rasters;  // step -> pixels
   mutable std::map<int, uint64_t> _lastUse;
   mutable uint64_t _useClock = 0;

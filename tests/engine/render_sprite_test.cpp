@@ -80,13 +80,17 @@ TEST_F(SpriteTest, SidecarSetsPivotUnitsAndBorderAndBadOnesAreErrors) {
 
 TEST_F(SpriteTest, VectorPicturesAreRasterisedOncePerSizeStep) {
   auto s = engine::Resources::Load<engine::Sprite>("Sprites/square");
-  EXPECT_EQ(s->cachedRasterCount(), 1u);  // its own size
+  EXPECT_EQ(s->cachedRasterCount(), 0u);  // nothing rasterised until something draws it
+  EXPECT_GT(s->width(), 0);                // its declared size is known all the same
   auto big = s->RasterFor(200, 80);
   ASSERT_TRUE(big);
   EXPECT_GE(big->width(), 200);
   EXPECT_LE(big->width(), 240);  // within one step (2^(1/4)) of what was asked
-  EXPECT_EQ(s->cachedRasterCount(), 2u);
+  EXPECT_EQ(s->cachedRasterCount(), 1u);
   EXPECT_EQ(s->RasterFor(198, 79), big);  // the same step: the same pixels
+  EXPECT_EQ(s->cachedRasterCount(), 1u);
+  ASSERT_TRUE(s->texture());  // its own size, on demand
+  EXPECT_EQ(s->texture()->width(), static_cast<int>(s->width()));
   EXPECT_EQ(s->cachedRasterCount(), 2u);
   EXPECT_EQ(big->ColorAt(big->width() / 2, big->height() / 2), (engine::Color{1, 0, 0, 1}));
   for (int w = 60; w < 3000; w = w * 3 / 2) s->RasterFor(w, w);
