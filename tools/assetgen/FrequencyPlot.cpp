@@ -1,4 +1,4 @@
-#include "tools/assetgen/Spectrogram.h"
+#include "tools/assetgen/FrequencyPlot.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

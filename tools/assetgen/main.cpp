@@ -14,7 +14,7 @@
 
 #include "tools/assetgen/Clips.h"
 #include "tools/assetgen/Pictures.h"
-#include "tools/assetgen/Spectrogram.h"
+#include "tools/assetgen/FrequencyPlot.h"
 #include "tools/assetgen/Wav.h"
 
 namespace {
