@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "bench/support/Figures.h"
+#include "bench/support/Timing.h"
 #include "engine/app/Application.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Script.h"
@@ -24,17 +25,8 @@
 
 namespace {
 
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-template <class Fn>
-double Median(int runs, Fn&& fn) {
-  std::vector<double> v;
-  for (int i = 0; i < runs; ++i) v.push_back(fn());
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Median;
+using bench::NowMs;
 
 // A fresh application and game scene, up to the end of its first frame; true when the home page is shown.
 double FirstFrameMs(bool offscreen, bool* homeShown) {

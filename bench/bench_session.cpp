@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "bench/support/Figures.h"
+#include "bench/support/Timing.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -30,17 +31,8 @@
 
 namespace {
 
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-template <class Fn>
-double Median(int runs, Fn&& fn) {
-  std::vector<double> v;
-  for (int i = 0; i < runs; ++i) v.push_back(fn());
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Median;
+using bench::NowMs;
 
 // A level of about 150 nodes: the slingshot and rows of crates on ledges.
 std::string BigLevel() {
