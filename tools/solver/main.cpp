@@ -169,9 +169,14 @@ std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, con
       for (const solver::Shot& shot : s.shots) st.pulls.push_back({shot.dx, shot.dy});
       st.stars = s.result.stars;
       st.robust = s.robust;
-      std::ofstream out(engine::Resources::Root() + "/" + LevelSolution::PathOf(pick.world, pick.level) + ".json",
-                        std::ios::binary);
-      out << st.ToJson();
+      // Written beside and renamed into place: the other levels' processes
+      // read the content folder while this one writes.
+      std::string file = engine::Resources::Root() + "/" + LevelSolution::PathOf(pick.world, pick.level) + ".json";
+      {
+        std::ofstream out(file + ".part", std::ios::binary);
+        out << st.ToJson();
+      }
+      std::rename((file + ".part").c_str(), file.c_str());
       line << "won in " << s.shots.size() << " shots, " << st.stars << " stars, " << (s.robust ? "robust" : "FRAGILE")
            << " (" << s.nudgesWon << "/" << s.nudgesTried << " nudges) by the " << by;
       ok = st.stars == 3 && s.robust;
