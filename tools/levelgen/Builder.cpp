@@ -59,6 +59,16 @@ void AddChild(Json& node, Json child) {
   if (!node.contains("children")) node["children"] = Json::array();
   node["children"].push_back(std::move(child));
 }
+// A node's picture: its first component, or on a "Nodes" child that blinks.
+void AddPicture(Json& node, Json sprite, bool blink) {
+  if (!blink) {
+    node["components"].insert(node["components"].begin(), std::move(sprite));
+    return;
+  }
+  Json blinking = Node("Nodes", {0, 0});
+  AddComp(blinking, std::move(sprite));
+  AddChild(node, std::move(blinking));
+}
 
 Json SpriteC(const std::string& sprite, const std::string& layer = "", int order = 0) {
   Json c = {{"type", "SpriteRenderer"}, {"sprite", "Sprites/" + sprite}};
@@ -382,13 +392,7 @@ class LevelBuilder {
     Json node = Node(name, {x, cy}, angle, {w, h / kLedgeThickness});
     Json sprite = SpriteC("ledge_" + style);
     AddComp(node, BoxC(1, kLedgeThickness, 0.6));
-    if (a.Flag("blink")) {
-      Json blink = Node("Nodes", {0, 0});
-      AddComp(blink, sprite);
-      AddChild(node, std::move(blink));
-    } else {
-      node["components"].insert(node["components"].begin(), sprite);
-    }
+    AddPicture(node, std::move(sprite), a.Flag("blink"));
     AddSolid(a, name, BoxPoly({x, cy}, w, h, angle));
     if (a.Flag("shake")) node = Shaker(std::move(node), {x, cy});
     _nodes.push_back(std::move(node));
@@ -422,13 +426,7 @@ class LevelBuilder {
     Json node = Node(name, {x, bottom + h / 2}, 90, {h, w / kLedgeThickness});
     Json sprite = SpriteC("ledge_" + style);
     AddComp(node, BoxC(1, kLedgeThickness, 0.6));
-    if (a.Flag("blink")) {
-      Json blink = Node("Nodes", {0, 0});
-      AddComp(blink, sprite);
-      AddChild(node, std::move(blink));
-    } else {
-      node["components"].insert(node["components"].begin(), sprite);
-    }
+    AddPicture(node, std::move(sprite), a.Flag("blink"));
     AddSolid(a, name, BoxPoly({x, bottom + h / 2}, w, h));
     if (a.Flag("shake")) node = Shaker(std::move(node), {x, bottom + h / 2});
     _nodes.push_back(std::move(node));
