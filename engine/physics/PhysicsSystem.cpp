@@ -77,12 +77,17 @@ void WarnBadPose(Rigidbody2D* rb) {
 float Damping(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
 float GravityScale(float v) { return std::isfinite(v) ? v : 1; }
 
+}  // namespace
+
+// A named namespace: the system's internals hold poses, and a class with
+// external linkage may not hold a type of an unnamed namespace.
+namespace physics_system_detail {
 struct WorldPose {
   Affine2 m;
   float rot = 0;  // degrees, the sum of the local rotations (Transform::rotation)
 };
-
-}  // namespace
+}  // namespace physics_system_detail
+using physics_system_detail::WorldPose;
 
 struct PhysicsSystem::Internals {
   class Listener : public b2ContactListener {

@@ -93,7 +93,7 @@ size_t ValueCount(const std::string& property) {
   return 1;
 }
 
-const bool g_registered = [] {
+const bool g_clipLoaderRegistered = [] {
   Resources::RegisterLoader<AnimationClip>({".json"}, [](const std::string& path, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream ss;

@@ -20,7 +20,7 @@ std::string ReadAll(const std::string& file) {
   return ss.str();
 }
 
-const bool g_registered = [] {
+const bool g_fontLoaderRegistered = [] {
   Resources::RegisterLoader<Font>({".json", ".ttf", ".otf", ".ttc"}, [](const std::string&, const std::string& file) {
     std::shared_ptr<Font> font;
     if (file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0) {

@@ -15,7 +15,7 @@ namespace {
 
 bool IsMainTex(const std::string& name) { return name.empty() || name == "_MainTex"; }
 
-const bool g_registered = [] {
+const bool g_materialLoaderRegistered = [] {
   Resources::RegisterLoader<Material>({".json"}, [](const std::string&, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream ss;

@@ -98,7 +98,7 @@ std::shared_ptr<Sprite> LoadShared(const std::string& file) {
   return sprite;
 }
 
-const bool g_registered = [] {
+const bool g_spriteLoaderRegistered = [] {
   Resources::RegisterLoader<Sprite>({".svg", ".png"}, [](const std::string&, const std::string& file) {
     return std::static_pointer_cast<Asset>(LoadShared(file));
   });

@@ -146,11 +146,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-struct FaceRef {
-  std::string file;
-  int index = 0;
-};
-
 struct Segment {
   size_t begin, end;  // [begin, end) in the line's characters
   FaceKind face;
@@ -158,6 +153,16 @@ struct Segment {
 };
 
 }  // namespace
+
+// A named namespace: the shaper's internals hold face references, and a class
+// with external linkage may not hold a type of an unnamed namespace.
+namespace text_shaper_detail {
+struct FaceRef {
+  std::string file;
+  int index = 0;
+};
+}  // namespace text_shaper_detail
+using text_shaper_detail::FaceRef;
 
 // ---- the shaper -------------------------------------------------------------
 

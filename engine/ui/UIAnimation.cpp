@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-const bool g_registered = [] {
+const bool g_imageSpriteKeyRegistered = [] {
   Animator::RegisterProperty("sprite", [](GameObject* go, const AnimationValue& v) {
     auto* img = go->GetComponent<Image>();
     if (!img) return false;

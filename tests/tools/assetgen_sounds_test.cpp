@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "engine/resources/Resources.h"
 #include "tools/assetgen/Clips.h"
 #include "tools/assetgen/Wav.h"
 
@@ -22,12 +23,8 @@ using namespace assetgen;
 
 namespace {
 
-std::string ContentDir() {
-  const char* env = std::getenv("GLASSFALL_CONTENT");
-  return env && *env ? env : GLASSFALL_CONTENT_DIR;
-}
 
-std::string AudioFile(const std::string& clip) { return ContentDir() + "/Audio/" + clip + ".wav"; }
+std::string AudioFile(const std::string& clip) { return engine::Resources::Root() + "/Audio/" + clip + ".wav"; }
 
 // The clip names the audio manager plays, exactly.
 const std::vector<std::string> kGameClips = {
@@ -126,7 +123,7 @@ TEST(AssetgenSounds, CommittedFilesAreExactlyWhatTheGeneratorWrites) {
 
 TEST(AssetgenSounds, AudioFolderHoldsNoStaleClips) {
   std::set<std::string> expected(kGameClips.begin(), kGameClips.end());
-  for (const auto& entry : fs::directory_iterator(ContentDir() + "/Audio")) {
+  for (const auto& entry : fs::directory_iterator(engine::Resources::Root() + "/Audio")) {
     if (entry.path().extension() != ".wav") continue;
     EXPECT_TRUE(expected.count(entry.path().stem().string())) << "unexpected clip " << entry.path().filename();
   }

@@ -23,17 +23,14 @@
 #include <unistd.h>
 
 #include "engine/render/Sprite.h"
+#include "engine/resources/Resources.h"
 #include "tools/assetgen/Pictures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ContentDir() {
-  const char* env = std::getenv("GLASSFALL_CONTENT");
-  return env && *env ? env : GLASSFALL_CONTENT_DIR;
-}
-std::string SpritesDir() { return ContentDir() + "/Sprites"; }
+std::string SpritesDir() { return engine::Resources::Root() + "/Sprites"; }
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,7 +66,7 @@ std::unique_ptr<Surface> Render(const std::string& name, double scale = 1.0) {
 // Every SVG the game can load: the sprites and the localised pictures.
 std::vector<std::string> AllSvgFiles() {
   std::vector<std::string> out;
-  for (const auto& dir : {ContentDir() + "/Sprites", ContentDir() + "/Imgs"})
+  for (const auto& dir : {engine::Resources::Root() + "/Sprites", engine::Resources::Root() + "/Imgs"})
     for (const auto& rel : assetgen::ListSvgs(dir)) out.push_back(dir + "/" + rel);
   return out;
 }
