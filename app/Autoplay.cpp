@@ -23,6 +23,8 @@ constexpr int kSettleFrames = 10 * 60;
 constexpr int kLevelFrames = 10 * 60 * 60;
 // The result page comes a moment after the attempt ends (two seconds after a win).
 constexpr int kResultPageFrames = 4 * 60;
+// Long enough for the win page's stars to have popped.
+constexpr int kResultPageSettleFrames = 90;
 
 bool AttemptOver(Game_Mgr* mgr) { return mgr->IsWin || mgr->IsFail; }
 
@@ -72,8 +74,12 @@ bool Press(engine::Application& app, const std::string& name) {
 // Waits for the result page as a player does and leaves it: a win's page by
 // its Next button (the next level starts), a loss's by its home button (back
 // to the world page, the level gone). True when the next level was started.
-bool LeaveResultPage(engine::Application& app, bool won) {
+void AwaitResultPage(engine::Application& app) {
   app.RunUntil([] { return PageShown<TY_WinPanel>() || PageShown<TY_FailPanel>(); }, kResultPageFrames);
+}
+
+bool LeaveResultPage(engine::Application& app, bool won) {
+  AwaitResultPage(app);
   if (won && PageShown<TY_WinPanel>()) return Press(app, "levelupBtn");
   if (PageShown<TY_FailPanel>() && Press(app, "menuBtn")) KQ::ViewMgr::HideViewPage<TY_SelectWorldPanel>();
   return false;
@@ -127,6 +133,10 @@ bool RunAutoplay(engine::Application& app, const AutoplayRange& range, std::ostr
     out.flush();
     nextStarted = level < std::min(range.to, designed) && LeaveResultPage(app, r.won);
   }
+  // The run ends on the last attempt's result page, as a player sees it (and
+  // as a screenshot of the run shows it).
+  AwaitResultPage(app);
+  app.Run(kResultPageSettleFrames);
   out << won << " won, " << lost << " lost\n";
   return lost == 0;
 }

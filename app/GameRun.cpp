@@ -150,7 +150,7 @@ void GameOptions::AddTo(CLI::App& app) {
   app.add_option("--level", level, "Start world W level L (shown numbers, from 1), as a player's pick does")
       ->type_name("W:L");
   app.add_option("--frames", frames, "Run N frames from the start of the scene, then stop")->type_name("N");
-  app.add_option("--script", script, "Play a script of input commands (see DESIGN.md, Scripts)")->type_name("FILE");
+  app.add_option("--script", script, "Play a script of input commands (see docs/scripts.md)")->type_name("FILE");
   app.add_option("--screenshot", screenshot, "Write the last frame as a 1280x720 PNG")->type_name("FILE");
   app.add_option("--autoplay", autoplay, "Play levels FROM to TO of world W with their stored solutions")
       ->type_name("W:FROM-TO");
