@@ -1,10 +1,12 @@
 #include "screens/home/TY_CoinPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/session/Game_Mgr.h"
+#include "widgets/JumpingNumberTextComponent.h"
 
 namespace {
 KQ::MessageCenter::DelMessageDelivery Handler(TY_CoinPanel* panel) {
@@ -13,6 +15,7 @@ KQ::MessageCenter::DelMessageDelivery Handler(TY_CoinPanel* panel) {
 }  // namespace
 
 void TY_CoinPanel::OnEnable() {
+  EndRoll();
   if (_registered) return;
   RefreshUI(nullptr);
   KQ::MessageCenter::AddMsgListener(kRefreshMessage, Handler(this));
@@ -25,7 +28,38 @@ void TY_CoinPanel::OnDestroy() {
 }
 
 void TY_CoinPanel::RefreshUI(KQ::MessageEntity*) {
-  if (engine::Text* text = CoinText.Get()) text->text = std::to_string(Game_Mgr::Instance()->Info->Coin);
+  engine::Text* text = CoinText.Get();
+  if (!text) return;
+  const int coins = Game_Mgr::Instance()->Info->Coin;
+  text->text = std::to_string(coins);
+  // The first showing, and a counter out of view, take the balance as it is.
+  if (_registered && coins != _shown && isActiveAndEnabled()) Roll(_shown, coins);
+  _shown = coins;
+}
+
+void TY_CoinPanel::Roll(int from, int to) {
+  const int slots = static_cast<int>(std::max(std::to_string(from).size(), std::to_string(to).size()));
+  if (!_odometer || static_cast<int>(_odometer->_numbers.size()) != slots) {
+    if (_odometer) engine::Destroy(_odometer->gameObject());
+    _odometer = JumpingNumberTextComponent::CreateOver(CoinText.Get(), slots);
+    // Shown until the last digit has slid into place.
+    engine::Handle<TY_CoinPanel> self = this;
+    const float lastSlide = _odometer->_rollingDuration;
+    _odometer->OnComplete = [self, lastSlide] {
+      if (self)
+        self->Invoke(lastSlide, [self] {
+          if (self) self->EndRoll();
+        });
+    };
+  }
+  CoinText->SetEnabled(false);
+  _odometer->gameObject()->SetActive(true);
+  _odometer->Change(from, to);
+}
+
+void TY_CoinPanel::EndRoll() {
+  if (_odometer && !_odometer->isJumping()) _odometer->gameObject()->SetActive(false);
+  if (engine::Text* text = CoinText.Get(); text && !(_odometer && _odometer->isJumping())) text->SetEnabled(true);
 }
 
 void TY_CoinPanel::Reflect(engine::Fields<TY_CoinPanel>& f) { f("CoinText", &TY_CoinPanel::CoinText); }

@@ -1,6 +1,8 @@
 // TY_CoinPanel: the coin counter in a corner of the home, world and store
 // pages. Shows the coins of the progress record and shows them again on every
-// "CoinPanelRefreshUI" (a level won, a purchase, a coin reward).
+// "CoinPanelRefreshUI" (a level won, a purchase, a coin reward). A counter in
+// view rolls its digits to the new balance on an odometer laid over the
+// text; CoinText holds the balance all the while and is shown again at rest.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -11,6 +13,7 @@
 namespace engine {
 class Text;
 }
+class JumpingNumberTextComponent;
 
 class TY_CoinPanel : public engine::Behaviour {
  public:
@@ -28,5 +31,10 @@ class TY_CoinPanel : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  void Roll(int from, int to);
+  void EndRoll();
+
   bool _registered = false;
+  int _shown = 0;  // the balance last shown
+  engine::Handle<JumpingNumberTextComponent> _odometer;
 };

@@ -6,6 +6,7 @@
 #include "screens/home/TY_CoinPanel.h"
 #include "screens/home/TY_StartPanel.h"
 #include "tests/screens/screens_fixture.h"
+#include "widgets/JumpingNumberTextComponent.h"
 
 namespace {
 
@@ -33,6 +34,41 @@ TEST_F(CoinPanelTest, ShowsTheCoinsAnewOnTheMessageOnly) {
   EXPECT_EQ(HomeCounter()->CoinText->text, "0");  // the counter reads the record when told
   KQ::MessageCenter::DispatchMessage(TY_CoinPanel::kRefreshMessage);
   EXPECT_EQ(HomeCounter()->CoinText->text, "250");
+}
+
+TEST_F(CoinPanelTest, ACounterInViewRollsItsDigitsToTheNewBalanceThenShowsTheTextAgain) {
+  StoreRecord(R"({"Coin":120})");
+  StartGame();
+  TY_CoinPanel* counter = HomeCounter();
+  info().Coin = 620;
+  KQ::MessageCenter::DispatchMessage(TY_CoinPanel::kRefreshMessage);
+  EXPECT_EQ(counter->CoinText->text, "620") << "the text holds the balance all the while";
+  EXPECT_FALSE(counter->CoinText->enabled());
+  auto* odometer = counter->GetComponentInChildren<JumpingNumberTextComponent>();
+  ASSERT_NE(odometer, nullptr);
+  EXPECT_TRUE(odometer->isActiveAndEnabled());
+  RunSeconds(0.5);
+  EXPECT_GT(odometer->curNumber(), 120);
+  EXPECT_LT(odometer->curNumber(), 620);
+  RunSeconds(1.5);
+  EXPECT_TRUE(counter->CoinText->enabled());
+  EXPECT_FALSE(odometer->gameObject()->activeSelf());
+  EXPECT_EQ(odometer->curNumber(), 620);
+  EXPECT_EQ(counter->CoinText->text, "620");
+}
+
+TEST_F(CoinPanelTest, ACounterHiddenDuringARollShowsItsTextWhenShownAgain) {
+  StartGame();
+  TY_CoinPanel* counter = HomeCounter();
+  info().Coin = 900;
+  KQ::MessageCenter::DispatchMessage(TY_CoinPanel::kRefreshMessage);
+  RunSeconds(0.3);
+  Click("PlayBtn");  // the home page hides mid-roll
+  RunFrames(2);
+  KQ::ViewMgr::ShowViewPage<TY_StartPanel>();
+  RunFrames(1);
+  EXPECT_TRUE(counter->CoinText->enabled());
+  EXPECT_EQ(counter->CoinText->text, "900");
 }
 
 TEST_F(CoinPanelTest, EveryCounterFollowsAndAHiddenOneToo) {
