@@ -168,7 +168,10 @@ engine::Routine JumpingNumberTextComponent::Steps() {
 
 void JumpingNumberTextComponent::SetNumber(int v, bool isTween) {
   const std::string digits = jumpingnumber_detail::DigitsFromUnits(v);
-  auto slotText = [&](size_t i) { return i < digits.size() ? std::string(1, digits[i]) : std::string("0"); };
+  auto slotText = [&](size_t i) {
+    if (i < digits.size()) return std::string(1, digits[i]);
+    return _blankLeadingZeros ? std::string() : std::string("0");
+  };
   if (!isTween) {
     for (size_t i = 0; i < _numbers.size(); ++i)
       if (_numbers[i]) _numbers[i]->text = slotText(i);

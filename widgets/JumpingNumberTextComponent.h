@@ -5,7 +5,7 @@
 // the other side (upwards while counting up, downwards while counting down).
 //
 // Slot i of _numbers shows the digit of 10^i; slots above the number's
-// highest digit show 0, and a number with more digits than slots shows only
+// highest digit show 0 (or nothing, with _blankLeadingZeros), and a number with more digits than slots shows only
 // its low digits (a minus sign takes the slot after the highest digit). Each
 // slot has a hidden partner in _unactiveNumbers that brings the next digit in;
 // the two trade lists whenever the digit changes. Every slot rests at the
@@ -72,6 +72,9 @@ class JumpingNumberTextComponent : public engine::Behaviour {
   float _duration = 1.5f;
   float _rollingDuration = 0.05f;
   float _delay = 0.008f;
+  // Slots above the highest digit show nothing instead of 0 (a counter of
+  // coins, where "080" would read oddly).
+  bool _blankLeadingZeros = false;
 
   static void Reflect(engine::Fields<JumpingNumberTextComponent>& f);
 

@@ -16,10 +16,9 @@ KQ::MessageCenter::DelMessageDelivery Handler(TY_CoinPanel* panel) {
 
 void TY_CoinPanel::OnEnable() {
   EndRoll();
-  if (_registered) return;
-  RefreshUI(nullptr);
-  KQ::MessageCenter::AddMsgListener(kRefreshMessage, Handler(this));
+  if (!_registered) KQ::MessageCenter::AddMsgListener(kRefreshMessage, Handler(this));
   _registered = true;
+  RefreshUI(nullptr);
 }
 
 void TY_CoinPanel::OnDestroy() {
@@ -32,9 +31,12 @@ void TY_CoinPanel::RefreshUI(KQ::MessageEntity*) {
   if (!text) return;
   const int coins = Game_Mgr::Instance()->Info->Coin;
   text->text = std::to_string(coins);
-  // The first showing, and a counter out of view, take the balance as it is.
-  if (_registered && coins != _shown && isActiveAndEnabled()) Roll(_shown, coins);
+  // A counter out of view rolls when it is shown again, from the balance the
+  // player last saw on it; its first showing takes the balance as it is.
+  if (!isActiveAndEnabled()) return;
+  if (_seen && coins != _shown) Roll(_shown, coins);
   _shown = coins;
+  _seen = true;
 }
 
 void TY_CoinPanel::Roll(int from, int to) {
@@ -42,6 +44,7 @@ void TY_CoinPanel::Roll(int from, int to) {
   if (!_odometer || static_cast<int>(_odometer->_numbers.size()) != slots) {
     if (_odometer) engine::Destroy(_odometer->gameObject());
     _odometer = JumpingNumberTextComponent::CreateOver(CoinText.Get(), slots);
+    _odometer->_blankLeadingZeros = true;
     // Shown until the last digit has slid into place.
     engine::Handle<TY_CoinPanel> self = this;
     const float lastSlide = _odometer->_rollingDuration;

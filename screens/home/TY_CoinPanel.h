@@ -1,8 +1,10 @@
 // TY_CoinPanel: the coin counter in a corner of the home, world and store
 // pages. Shows the coins of the progress record and shows them again on every
-// "CoinPanelRefreshUI" (a level won, a purchase, a coin reward). A counter in
-// view rolls its digits to the new balance on an odometer laid over the
-// text; CoinText holds the balance all the while and is shown again at rest.
+// "CoinPanelRefreshUI" (a level won, a purchase, a coin reward). When the
+// balance changes, the counter rolls its digits to it on an odometer laid
+// over the text: at once when it is in view, else when it is shown again
+// (from the balance shown last). CoinText holds the balance all the while
+// and is shown again at rest.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -35,6 +37,7 @@ class TY_CoinPanel : public engine::Behaviour {
   void EndRoll();
 
   bool _registered = false;
-  int _shown = 0;  // the balance last shown
+  bool _seen = false;  // the counter has been in view
+  int _shown = 0;      // the balance it showed then
   engine::Handle<JumpingNumberTextComponent> _odometer;
 };

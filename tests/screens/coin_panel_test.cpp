@@ -71,6 +71,30 @@ TEST_F(CoinPanelTest, ACounterHiddenDuringARollShowsItsTextWhenShownAgain) {
   EXPECT_EQ(counter->CoinText->text, "900");
 }
 
+TEST_F(CoinPanelTest, ACounterShownAgainRollsFromTheBalanceItShowedLast) {
+  StoreRecord(R"({"Coin":40})");
+  StartGame();
+  TY_CoinPanel* counter = HomeCounter();
+  Click("PlayBtn");  // the home page hides; a level won meanwhile brings coins
+  info().Coin = 340;
+  KQ::MessageCenter::DispatchMessage(TY_CoinPanel::kRefreshMessage);
+  EXPECT_EQ(counter->CoinText->text, "340");
+  KQ::ViewMgr::ShowViewPage<TY_StartPanel>();
+  auto* odometer = counter->GetComponentInChildren<JumpingNumberTextComponent>();
+  ASSERT_NE(odometer, nullptr);
+  EXPECT_TRUE(odometer->isJumping());
+  EXPECT_FALSE(counter->CoinText->enabled());
+  RunSeconds(0.5);
+  EXPECT_GT(odometer->curNumber(), 40);
+  EXPECT_LT(odometer->curNumber(), 340);
+  RunSeconds(1.5);
+  EXPECT_TRUE(counter->CoinText->enabled());
+  EXPECT_FALSE(odometer->gameObject()->activeSelf());
+  KQ::ViewMgr::HideViewPage<TY_StartPanel>();
+  KQ::ViewMgr::ShowViewPage<TY_StartPanel>();
+  EXPECT_TRUE(counter->CoinText->enabled()) << "nothing changed: no roll";
+}
+
 TEST_F(CoinPanelTest, EveryCounterFollowsAndAHiddenOneToo) {
   StartGame();
   Click("PlayBtn");  // the world page's counter now exists; the home page is hidden

@@ -162,6 +162,14 @@ TEST_F(JumpingNumberTest, SlotsShowTheLowDigitsAndZerosAboveTheHighest) {
   auto* wide = Make(4);
   wide->SetNumber(-45, false);
   EXPECT_EQ(Shown(wide), "0-45");
+  wide->_blankLeadingZeros = true;
+  wide->SetNumber(45, false);
+  EXPECT_EQ(Shown(wide), "45");
+  EXPECT_EQ(wide->_numbers[3]->text, "");
+  wide->Change(45, 1000);
+  EXPECT_EQ(wide->_numbers[3]->text, "");
+  CountThrough(wide);
+  EXPECT_EQ(Shown(wide), "1000");
 }
 
 TEST_F(JumpingNumberTest, WritingTheNumberCountsFromTheNumberShown) {
