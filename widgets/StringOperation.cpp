@@ -1,6 +1,7 @@
 #include "widgets/StringOperation.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -60,6 +61,17 @@ void SubtractInPlace(std::string& r, std::string_view b) {
   StripLeadingZeros(r);
 }
 
+// Leaves every column a single digit, carrying upwards (the product always
+// fits its columns, so nothing is carried out of the last).
+void CarryColumns(std::vector<int32_t>& columns) {
+  int32_t carry = 0;
+  for (int32_t& column : columns) {
+    const int32_t v = column + carry;
+    column = v % 10;
+    carry = v / 10;
+  }
+}
+
 }  // namespace stringoperation_detail
 
 namespace sod = stringoperation_detail;
@@ -85,23 +97,22 @@ std::string StringOperation::Sub(std::string_view num1, std::string_view num2) {
 std::string StringOperation::Mut(std::string_view num1, std::string_view num2) {
   std::string_view a = sod::Checked(num1, "first"), b = sod::Checked(num2, "second");
   if (a == "0" || b == "0") return "0";
-  // Column sums from the least significant end, carried once at the end
-  // (a column holds at most 81 x the shorter length).
-  std::vector<long long> columns(a.size() + b.size(), 0);
+  // Column sums from the least significant end, carried only now and then:
+  // a row adds at most 81 to a column.
+  constexpr size_t kRowsBetweenCarries = size_t{1} << 24;
+  std::vector<int32_t> digitsB(b.size());
+  for (size_t j = 0; j < b.size(); ++j) digitsB[j] = b[b.size() - 1 - j] - '0';
+  std::vector<int32_t> columns(a.size() + b.size(), 0);
   for (size_t i = 0; i < a.size(); ++i) {
-    int da = a[a.size() - 1 - i] - '0';
-    if (da == 0) continue;
-    for (size_t j = 0; j < b.size(); ++j) columns[i + j] += da * (b[b.size() - 1 - j] - '0');
+    const int32_t da = a[a.size() - 1 - i] - '0';
+    int32_t* row = columns.data() + i;
+    for (size_t j = 0; j < digitsB.size(); ++j) row[j] += da * digitsB[j];
+    if ((i + 1) % kRowsBetweenCarries == 0) sod::CarryColumns(columns);
   }
+  sod::CarryColumns(columns);
   std::string out;
   out.reserve(columns.size());
-  long long carry = 0;
-  for (long long column : columns) {
-    long long v = column + carry;
-    out.push_back(static_cast<char>('0' + v % 10));
-    carry = v / 10;
-  }
-  for (; carry; carry /= 10) out.push_back(static_cast<char>('0' + carry % 10));
+  for (int32_t column : columns) out.push_back(static_cast<char>('0' + column));
   std::reverse(out.begin(), out.end());
   sod::StripLeadingZeros(out);
   return out;
@@ -112,7 +123,11 @@ std::array<std::string, 2> StringOperation::Des(std::string_view num1, std::stri
   if (b == "0") throw std::domain_error("StringOperation::Des: division of " + std::string(a) + " by zero");
   if (sod::Compare(a, b) < 0) return {"0", std::string(a)};
   // Schoolbook long division: bring down one digit at a time; the quotient
-  // digit is how many times the divisor still fits into the partial remainder.
+  // digit is how many times the divisor still fits into the partial
+  // remainder, found among the divisor's nine multiples.
+  std::array<std::string, 10> multiples;
+  multiples[0] = "0";
+  for (size_t k = 1; k < multiples.size(); ++k) multiples[k] = sod::AddDigits(multiples[k - 1], b);
   std::string quotient, r = "0";
   quotient.reserve(a.size());
   for (char digit : a) {
@@ -121,10 +136,16 @@ std::array<std::string, 2> StringOperation::Des(std::string_view num1, std::stri
     else
       r.push_back(digit);
     int q = 0;
-    while (sod::Compare(r, b) >= 0) {
-      sod::SubtractInPlace(r, b);
-      ++q;
+    for (int lo = 1, hi = 9; lo <= hi;) {  // the largest q with q x b <= r
+      const int mid = (lo + hi) / 2;
+      if (sod::Compare(multiples[static_cast<size_t>(mid)], r) <= 0) {
+        q = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
     }
+    if (q) sod::SubtractInPlace(r, multiples[static_cast<size_t>(q)]);
     if (q || !quotient.empty()) quotient.push_back(static_cast<char>('0' + q));
   }
   return {quotient.empty() ? "0" : quotient, r};

@@ -192,8 +192,12 @@ TEST_F(JumpingNumberTest, HidingTheOdometerEndsTheCountOnItsTarget) {
   EXPECT_FALSE(o->isJumping());
   EXPECT_EQ(Shown(o), "500");
   EXPECT_EQ(completed, 1);
+  o->Change(500, 700);  // a hidden odometer cannot step: it shows the target
+  EXPECT_EQ(Shown(o), "700");
+  EXPECT_FALSE(o->isJumping());
+  EXPECT_EQ(completed, 2);
   o->gameObject()->SetActive(true);
-  o->Change(500, 600);  // a new count runs again
+  o->Change(700, 600);  // a new count runs again
   EXPECT_TRUE(o->isJumping());
   o->OnComplete = nullptr;
 }

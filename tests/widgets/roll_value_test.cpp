@@ -129,6 +129,9 @@ TEST_F(RollValueTest, DisablingTheRollerShowsTheEndAndLetsTheNextRollRun) {
   roller->gameObject()->SetActive(false);
   EXPECT_EQ(first->text, "100.00");
   EXPECT_FALSE(RollValue::tagDate0.isRolling);
+  roller->addValueTo(RollValue::tagDate1, 5, true, 1000);  // an inactive roller shows the end at once
+  EXPECT_EQ(second->text, "5.00");
+  EXPECT_FALSE(RollValue::tagDate1.isRolling);
   roller->gameObject()->SetActive(true);
   roller->addValueTo(RollValue::tagDate0, 0, true, 1000);
   After(500);
