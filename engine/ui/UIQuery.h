@@ -1,6 +1,7 @@
 // Finding UI elements the way scripts name them: a path from a scene root
-// ("Canvas/Layout0/TY_StartPanel/PlayBtn") or a bare name (the first active
-// UI element of that name, in tree order).
+// ("Canvas/Layout0/TY_StartPanel/PlayBtn"), a bare name (the first active
+// UI element of that name, in tree order), or the end of a path ("Ball_3/Btn":
+// the first active element, in tree order, whose path ends with it).
 #pragma once
 
 #include <string>

@@ -239,6 +239,38 @@ TEST_F(AppCommandsTest, ClickByPathAndByName) {
   EXPECT_EQ(clicked[2], other);
 }
 
+TEST_F(AppCommandsTest, ClickByTheEndOfAPath) {
+  // Two items holding a button of the same name, as a store's shelves do.
+  auto* shelf = engine::GameObject::Create("Shelf", panel->transform());
+  shelf->AddComponent<engine::RectTransform>()->StretchToParent();
+  engine::Button* buttons[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    auto* item = engine::GameObject::Create("Ball_" + std::to_string(i + 2), shelf->transform());
+    item->AddComponent<engine::RectTransform>()->anchoredPosition = {-200.0f + 400.0f * i, 0};
+    buttons[i] = MakeButton("Btn", item, {0, 0});
+  }
+  RunScript("click Ball_3/Btn\n");
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked[0], buttons[1]);
+  RunScript("click Shelf/Ball_2/Btn\n");  // not a path from a root, but the end of one
+  ASSERT_EQ(clicked.size(), 2u);
+  EXPECT_EQ(clicked[1], buttons[0]);
+  // The end matches whole names only, and an inactive match is named as such.
+  for (const char* line : {"click all_3/Btn", "click Ball_9/Btn"}) {
+    auto& runner = engine::InputSystem::Get().scripts();
+    runner.Start(engine::Script::Parse(std::string(line) + "\n", "test.script"));
+    RunFrames(3);
+    EXPECT_TRUE(runner.failed()) << line;
+    EXPECT_NE(runner.error().find("no UI element at"), std::string::npos) << runner.error();
+  }
+  buttons[1]->gameObject()->SetActive(false);
+  auto& runner = engine::InputSystem::Get().scripts();
+  runner.Start(engine::Script::Parse("click Ball_3/Btn\n", "test.script"));
+  RunFrames(3);
+  EXPECT_NE(runner.error().find("not active"), std::string::npos) << runner.error();
+  EXPECT_EQ(clicked.size(), 2u);
+}
+
 TEST_F(AppCommandsTest, ClickOnAMissingOrInactiveElementFailsNamingIt) {
   struct Case {
     std::function<void()> prepare;
