@@ -1,6 +1,7 @@
 #include "framework/views/ViewMgr.h"
 
 #include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "framework/core/SessionLog.h"
 
@@ -26,6 +27,19 @@ void ViewMgr::OnDestroy() { Reset(); }
 ViewPage* ViewMgr::Existing(const std::string& name) {
   auto it = _allView().find(name);
   return it == _allView().end() ? nullptr : it->second.Get();
+}
+
+ViewPage* ViewMgr::TopPage() {
+  const auto& containers = AllView();
+  for (auto c = containers.rbegin(); c != containers.rend(); ++c) {
+    if (!*c || !(*c)->gameObject()->activeInHierarchy()) continue;
+    for (int i = (*c)->childCount(); i-- > 0;) {
+      engine::GameObject* child = (*c)->GetChild(i)->gameObject();
+      if (!child->activeSelf()) continue;
+      if (auto* page = child->GetComponent<ViewPage>()) return page;
+    }
+  }
+  return nullptr;
 }
 
 ViewPage* ViewMgr::Page(const std::string& name, bool& created) {

@@ -29,7 +29,8 @@ class ViewMgr : public engine::Behaviour {
   static T* ShowViewPage() {
     bool created = false;
     T* page = static_cast<T*>(Page(PoolMgr::ClassName<T>(), created));
-    bool wasShown = page->gameObject()->activeInHierarchy();
+    // A page made just now was never shown, even though it is made active.
+    bool wasShown = !created && page->gameObject()->activeInHierarchy();
     page->Show();
     if (!wasShown && page->gameObject()->activeInHierarchy()) ReportShown(PoolMgr::ClassName<T>());
     return page;
@@ -54,6 +55,9 @@ class ViewMgr : public engine::Behaviour {
   }
 
   static ViewPage* Existing(const std::string& name);
+  // The shown page drawn over all others (the last shown one of the last
+  // layout container that has one), or null when no page is shown.
+  static ViewPage* TopPage();
   // Reports "page CLASS" on the session log.
   static void ReportShown(const std::string& name);
   static ViewPage* Page(const std::string& name, bool& created);

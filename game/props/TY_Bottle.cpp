@@ -5,24 +5,22 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/audio/MusicUtil.h"
-#include "framework/views/ViewMgr.h"
 #include "game/effects/SpawnEffect.h"
 #include "game/effects/TY_SoulEvilDeath.h"
-#include "game/props/LevelLoss.h"
+#include "game/looks/LookCatalogue.h"
 #include "game/props/PropTags.h"
 #include "game/props/Shatter.h"
 #include "game/session/Game_Mgr.h"
-#include "screens/store/TY_StorePanel.h"
 
 void TY_Bottle::Start() {
   if (auto* picture = GetComponent<engine::SpriteRenderer>()) {
     picture->sortingLayerName = kLayer;
-    // Look 0 keeps the level's own picture; the others come from the store.
-    // Protected bottles always keep their own picture: the store's looks are
-    // all target bottles, and the player must still tell the two apart.
-    const int look = props::Session()->Info ? props::Session()->Info->BottleIndex : 0;
-    if (look != 0 && !CompareTag(props::kProtectedBottleTag))
-      if (auto sprite = KQ::ViewMgr::GetViewPage<TY_StorePanel>()->BottleSprite(look)) picture->sprite = sprite;
+    // Look 0 keeps the level's own picture; the others come from the catalogue.
+    // Only target bottles change: the looks are all target bottles, and the
+    // player must still tell a protected bottle apart.
+    const int look = Game_Mgr::Instance()->Info ? Game_Mgr::Instance()->Info->BottleIndex : 0;
+    if (look != 0 && CompareTag(props::kTargetBottleTag))
+      if (auto sprite = LookCatalogue::Get().BottleSprite(look)) picture->sprite = sprite;
   }
   _breaker = props::ShatterComponent(gameObject());
   props::PrepareShatter(_breaker.Get());
@@ -34,18 +32,20 @@ void TY_Bottle::Break() {
 }
 
 void TY_Bottle::OnCollisionEnter2D(engine::Collision2D& collision) {
-  Game_Mgr* session = props::Session();
+  Game_Mgr* session = Game_Mgr::Instance();
   if (CompareTag(props::kProtectedBottleTag)) {
-    // The first contact is the bottle settling on its support: it arms it.
+    // The first contact is the bottle settling on its support (the ground
+    // too): it arms it.
     if (!session->IsWin && isPoison && !_isDes) {
       const engine::Vec3 at = transform()->position();
       Break();
-      props::LoseLevel("bottle");
+      session->LoseLevel("bottle");
       effects::SpawnEffect<TY_SoulEvilDeath>(at);
     }
     isPoison = true;
   }
-  if (!collision.CompareTag(props::kGroundTag) || _isDes) {
+  // Only a target bottle falls for the win: a protected or untagged one on the ground just clinks.
+  if (!collision.CompareTag(props::kGroundTag) || _isDes || !CompareTag(props::kTargetBottleTag)) {
     session->PlayBottle();
     return;
   }

@@ -2,7 +2,7 @@
 // "BottleObjs" node). A target bottle (tag "pig") that reaches the ground
 // breaks and counts towards the win; a protected bottle (tag "bottle") arms
 // itself on its first contact and loses the level if anything touches it
-// afterwards; every other touch clinks.
+// afterwards; every other touch clinks, and no other bottle ever counts.
 #pragma once
 
 #include "engine/core/Behaviour.h"

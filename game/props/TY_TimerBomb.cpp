@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "game/effects/SpawnEffect.h"
 #include "game/effects/TY_FlashExplosionRadial.h"
-#include "game/props/LevelLoss.h"
 #include "game/session/Game_Mgr.h"
 
 void TY_TimerBomb::Start() {
@@ -29,10 +28,10 @@ void TY_TimerBomb::Update() {
   if (Timer > 0) return;
   _isCountDown = false;
   // After a win the count runs out harmlessly, and stops at 0.
-  if (props::Session()->IsWin) return;
+  if (Game_Mgr::Instance()->IsWin) return;
   const engine::Vec3 at = transform()->position();
   gameObject()->SetActive(false);
-  props::LoseLevel("timer");
+  Game_Mgr::Instance()->LoseLevel("timer");
   effects::SpawnEffect<TY_FlashExplosionRadial>(at);
 }
 

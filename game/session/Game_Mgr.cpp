@@ -23,6 +23,7 @@
 #include "localisation/LanguageManager.h"
 #include "screens/home/TY_SelectWorldPanel.h"
 #include "screens/home/TY_StartPanel.h"
+#include "screens/panels/TY_FailPanel.h"
 #include "screens/panels/TY_PauseReplay.h"
 #include "screens/panels/TY_WinPanel.h"
 #include "sdk/analytics/CData.h"
@@ -71,12 +72,17 @@ void Game_Mgr::ResumeHome() {
 void Game_Mgr::DestroyLevel() {
   if (_level) engine::DestroyImmediate(_level->gameObject());
   _level = nullptr;
+  _attempt += 1;  // the attempt is left: a result page still due for it never comes
 }
 
-// The localised text of key "Level", a space and the level number as chosen.
-std::string Game_Mgr::LevelCaption(TY_LevelText* caption) const {
-  engine::Text* text = caption ? caption->Level.Get() : nullptr;
-  return Velmaro::ToolUtil::LanguageManager::Instance()->GetTextByKey("Level", text) + " " +
+void Game_Mgr::ShowResultPageLater(float delay, std::function<void()> show) {
+  KQ::DelayTimerTool::DelayTimer(delay, [attempt = _attempt, show = std::move(show)] {
+    if (Game_Mgr::exists() && Game_Mgr::Instance()->_attempt == attempt) show();
+  }, 0);
+}
+
+std::string Game_Mgr::LevelCaption(engine::Text* shownIn) const {
+  return Velmaro::ToolUtil::LanguageManager::Instance()->GetTextByKey("Level", shownIn) + " " +
          std::to_string(_levelIndex);
 }
 
@@ -84,10 +90,11 @@ void Game_Mgr::LoadScene() {
   Star = 3;
   IsWin = false;
   IsFail = false;
-  _failReported = false;
+  _failReason.clear();
+  _attempt += 1;
   KQ::PoolMgr::GetPoolPre<TY_ForestWorld>()->OpenWorld(_worldIndex);
   auto* caption = KQ::ViewMgr::ShowViewPage<TY_LevelText>();
-  caption->SetText(LevelCaption(caption));
+  caption->SetText(LevelCaption(caption->Level.Get()));
   KQ::ViewMgr::ShowViewPage<TY_PauseReplay>();
   KQ::ViewMgr::ShowViewPage<TY_BallsDisplay>();
 
@@ -144,11 +151,7 @@ void Game_Mgr::RemoveBottlesCount() {
   KQ::MessageCenter::DispatchMessage("CoinPanelRefreshUI", nullptr);
   KQ::MessageCenter::DispatchMessage("SelectWorldPanelRefreshUI", nullptr);
   KQ::MusicUtil::Instance()->PlayEffectMusic("LevelClear", false, false);
-  // Not tied to the level: the page comes two seconds after the win wherever the player is.
-  KQ::DelayTimerTool::DelayTimer(2, [reward] {
-    if (!Game_Mgr::exists()) return;
-    KQ::ViewMgr::ShowViewPage<TY_WinPanel>()->SetCoinText(std::to_string(reward));
-  }, 0);
+  ShowResultPageLater(kWinPageDelay, [reward] { KQ::ViewMgr::ShowViewPage<TY_WinPanel>()->SetCoinText(std::to_string(reward)); });
 }
 
 void Game_Mgr::PlayBottle() {
@@ -170,10 +173,18 @@ void Game_Mgr::SetAllStar(int result) {
   Velmaro::Analytics::CData::GameStart(result);
 }
 
-void Game_Mgr::ReportFail(const std::string& reason) {
-  if (_failReported) return;
-  _failReported = true;
+void Game_Mgr::LoseLevel(const std::string& reason) {
+  if (IsWin || IsFail) return;
+  IsFail = true;
+  _failReason = reason;
   SessionLog::Emit("fail " + std::to_string(_worldIndex + 1) + ":" + std::to_string(_levelIndex) + " reason=" + reason);
+  auto show = [] { KQ::ViewMgr::ShowViewPage<TY_FailPanel>(); };
+  if (reason != "balls") {
+    ShowResultPageLater(kFailPageDelay, show);
+    return;
+  }
+  show();
+  GameEnd(0);
 }
 
 GLASSFALL_COMPONENT(Game_Mgr)

@@ -3,6 +3,7 @@
 // stars and coins, and moves between levels and back home.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "game/session/Game_Info.h"
 
 class TY_Level;
-class TY_LevelText;
+
+namespace engine {
+class Text;
+}
 
 class Game_Mgr : public KQ::Singleton<Game_Mgr> {
  public:
@@ -41,19 +45,32 @@ class Game_Mgr : public KQ::Singleton<Game_Mgr> {
   int GetLevelIndex() const { return _levelIndex; }
   int GetLevelValue() const { return _levelValue; }
   std::string GetLevel() const { return std::to_string(_levelIndex); }
+  // The level's name as every page shows it: the text of key "Level" in the
+  // player's language, a space and the level number (shownIn: the text that
+  // will show it, whose font the language may change).
+  std::string LevelCaption(engine::Text* shownIn = nullptr) const;
   TY_Level* Level() const { return _level.Get(); }
   int BottlesCount() const { return _bottlesCount; }
 
-  // Records why the attempt was first lost ("balls", "bottle", "timer") and
-  // reports it once; IsFail itself is set by whoever ends the attempt.
-  void ReportFail(const std::string& reason);
+  // The one way an attempt is lost, whoever finds the cause: "balls" (the
+  // slingshot has none left), "bottle" (a protected bottle broke) or "timer"
+  // (a timer bomb ran out). An attempt ends once: after a win or a first loss
+  // this does nothing. A loss sets IsFail and logs its reason; running out of
+  // balls shows the fail page at once and reports the level's end to
+  // analytics, the other two show it a second later and report nothing.
+  void LoseLevel(const std::string& reason);
+  // Why the current attempt was lost ("" while it is not).
+  const std::string& FailReason() const { return _failReason; }
+  static constexpr float kWinPageDelay = 2;
+  static constexpr float kFailPageDelay = 1;
 
   static void Reflect(engine::Fields<Game_Mgr>& f);
 
  private:
   void LoadScene();
-  std::string LevelCaption(TY_LevelText* caption) const;
   void DestroyLevel();
+  // Runs show after delay seconds unless the attempt has been left by then.
+  void ShowResultPageLater(float delay, std::function<void()> show);
 
   engine::Handle<TY_Level> _level;
   int _worldIndex = 0;
@@ -62,5 +79,7 @@ class Game_Mgr : public KQ::Singleton<Game_Mgr> {
   int _bottlesCount = 0;
   int _allStar = 0;
   bool _isPlayBottle = false;
-  bool _failReported = false;
+  std::string _failReason;
+  // Counts attempts started and left, so a result page due later knows whether its attempt is still on.
+  int _attempt = 0;
 };

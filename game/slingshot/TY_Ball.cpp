@@ -10,9 +10,14 @@
 #include "framework/views/PoolMgr.h"
 #include "framework/views/ViewMgr.h"
 #include "game/level/TY_Level.h"
+#include "game/looks/LookCatalogue.h"
 #include "game/session/Game_Mgr.h"
 #include "game/slingshot/TY_SlingShot.h"
-#include "screens/store/TY_StorePanel.h"
+
+void TY_Ball::Awake() {
+  KQ::PoolBase::Awake();
+  if (auto* renderer = GetComponent<engine::SpriteRenderer>()) _ownLook = renderer->sprite;
+}
 
 void TY_Ball::Initialize() {
   _isDes = false;
@@ -20,11 +25,12 @@ void TY_Ball::Initialize() {
     trail->time = 0;
     trail->Clear();
   }
-  // The chosen look from the store's pictures; the template's own when there is none.
-  if (!Game_Mgr::exists() || !Game_Mgr::Instance()->Info) return;
-  auto sprite = KQ::ViewMgr::GetViewPage<TY_StorePanel>()->BallSprite(Game_Mgr::Instance()->Info->BallIndex);
+  // The chosen look of the catalogue; look 0, the default, is the template's own picture.
   auto* renderer = GetComponent<engine::SpriteRenderer>();
-  if (sprite && renderer) renderer->sprite = sprite;
+  if (!renderer || !Game_Mgr::exists() || !Game_Mgr::Instance()->Info) return;
+  const int look = Game_Mgr::Instance()->Info->BallIndex;
+  auto sprite = look == 0 ? nullptr : LookCatalogue::Get().BallSprite(look);
+  renderer->sprite = sprite ? sprite : _ownLook;
 }
 
 void TY_Ball::Fire() {

@@ -2,8 +2,14 @@
 // turn 7 s after the launch or 2 s after it first touches the ground.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Routine.h"
 #include "framework/views/PoolBase.h"
+
+namespace engine {
+class Sprite;
+}
 
 class TY_Ball : public KQ::PoolBase {
  public:
@@ -13,6 +19,7 @@ class TY_Ball : public KQ::PoolBase {
   bool _isDes = false;
 
   TY_Ball() { IsSole = false; }
+  void Awake() override;
   void Initialize() override;
   void Des() override;
   void Fire();
@@ -26,4 +33,5 @@ class TY_Ball : public KQ::PoolBase {
   void Touched(const std::string& tag);
   void ScheduleDesSelf(float seconds);
   engine::RoutineId _desSelf;
+  std::shared_ptr<engine::Sprite> _ownLook;  // the template's picture, worn for the default look
 };

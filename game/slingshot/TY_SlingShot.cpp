@@ -20,7 +20,6 @@
 #include "game/slingshot/TY_Ball.h"
 #include "game/slingshot/TY_BallsDisplay.h"
 #include "game/slingshot/TY_Camera.h"
-#include "screens/panels/TY_FailPanel.h"
 #include "widgets/UIObjectMask.h"
 
 using engine::Vec3;
@@ -235,11 +234,7 @@ void TY_SlingShot::CreateBall() {
     return;
   }
   ball = nullptr;
-  if (mgr->IsWin) return;
-  mgr->IsFail = true;
-  mgr->ReportFail("balls");
-  KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
-  mgr->GameEnd(0);
+  mgr->LoseLevel("balls");  // nothing when the attempt has already ended
 }
 
 int TY_SlingShot::PreviewLength(float launchSpeed) { return engine::Mathf::RoundToInt(launchSpeed * 0.3f); }

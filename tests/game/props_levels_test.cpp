@@ -61,10 +61,7 @@ class PropsLevelTest : public propstest::PropsFixture {
     testsupport::WriteSessionContent(content, 1);
     for (const char* part : {"Audio", "Sprites", "Prefabs/Effects", "Animations", "Materials"})
       content.CopyFromContent(part);
-    // The store page with its bottle looks, for the chosen look of the bottles.
-    content.Write("Prefabs/Pages/TY_StorePanel.json", R"({"name": "TY_StorePanel", "components": [
-        {"type": "RectTransform"}, {"type": "TY_StorePanel", "Layout": 0,
-         "StoreBottleSpr": ["Sprites/bottle_00", "Sprites/bottle_01", "Sprites/bottle_02"]}]})");
+    content.CopyFromContent("DataAssets/Looks.json");  // the looks, for the chosen look of the bottles
     SessionLog::SetSink([this](const std::string& line) { lines.push_back(line); });
   }
   ~PropsLevelTest() override { SessionLog::SetSink(nullptr); }
@@ -222,24 +219,37 @@ TEST_F(PropsLevelTest, ProtectedBottleTouchedAfterTheWinLosesNothing) {
   EXPECT_FALSE(FailShown());
 }
 
-TEST_F(PropsLevelTest, ProtectedBottleWhoseFirstContactIsTheGroundCountsAsFallen) {
-  Game_Mgr* mgr = Play("bottle_guarded");
-  const int before = mgr->BottlesCount();
-  // A protected bottle let go in the air: its first contact is the ground.
-  GameObject* falling = GameObject::Create("bottle_dropped", Node("BottleObjs")->transform());
-  falling->tag = "bottle";
-  falling->transform()->SetPosition({9, -3, 0});
-  falling->AddComponent<engine::SpriteRenderer>()->sprite =
-      engine::Resources::Load<engine::Sprite>("Sprites/bottle_protected");
-  falling->AddComponent<engine::Rigidbody2D>();
-  falling->AddComponent<engine::BoxCollider2D>()->size = {0.4f, 1.1f};
-  falling->AddComponent<TY_Bottle>();
-  engine::Handle<GameObject> handle = falling;
-  RunSeconds(1);
-  EXPECT_FALSE(handle);
-  EXPECT_EQ(mgr->BottlesCount(), before - 1);
-  EXPECT_FALSE(mgr->IsFail);
-  EXPECT_EQ(PlaysOf("Pig Sound"), 1);
+TEST_F(PropsLevelTest, OnlyATargetBottleOnTheGroundCountsTowardsTheWin) {
+  // A bottle let go in the air: its first contact is the ground.
+  struct Case {
+    const char* tag;
+    bool counts;
+  };
+  for (const Case& c : {Case{"bottle", false}, Case{"Untagged", false}, Case{"pig", true}}) {
+    SCOPED_TRACE(c.tag);
+    Game_Mgr* mgr = Play("bottle_guarded");
+    const int breaks = PlaysOf("Pig Sound");
+    GameObject* falling = GameObject::Create("bottle_dropped", Node("BottleObjs")->transform());
+    falling->tag = c.tag;
+    falling->transform()->SetPosition({9, -3, 0});
+    falling->AddComponent<engine::SpriteRenderer>()->sprite =
+        engine::Resources::Load<engine::Sprite>("Sprites/bottle_protected");
+    falling->AddComponent<engine::Rigidbody2D>();
+    falling->AddComponent<engine::BoxCollider2D>()->size = {0.4f, 1.1f};
+    falling->AddComponent<TY_Bottle>();
+    engine::Handle<GameObject> handle = falling;
+    // The level's one target is the only one left: a bottle that counted would win it.
+    mgr->SetBottlesCount(1);
+    RunSeconds(1);
+    EXPECT_EQ(!handle, c.counts) << "only a fallen target breaks on the ground";
+    EXPECT_EQ(mgr->BottlesCount(), c.counts ? 0 : 1);
+    EXPECT_EQ(mgr->IsWin, c.counts);
+    EXPECT_FALSE(mgr->IsFail);
+    EXPECT_EQ(PlaysOf("Pig Sound") - breaks, c.counts ? 1 : 0);
+    if (handle) {
+      EXPECT_EQ(handle->GetComponent<TY_Bottle>()->IsArmed(), std::string(c.tag) == "bottle");
+    }
+  }
 }
 
 TEST_F(PropsLevelTest, ChosenBottleLookReplacesTheTargetsPictureAndProtectedBottlesKeepTheirOwn) {

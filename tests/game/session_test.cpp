@@ -11,6 +11,7 @@
 #include "engine/resources/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/MusicUtil.h"
+#include "framework/core/LogUtility.h"
 #include "framework/views/PoolMgr.h"
 #include "framework/views/ViewMgr.h"
 #include "game/level/TY_Level.h"
@@ -21,6 +22,7 @@
 #include "game/slingshot/TY_SlingShot.h"
 #include "screens/home/TY_SelectWorldPanel.h"
 #include "screens/home/TY_StartPanel.h"
+#include "screens/panels/TY_FailPanel.h"
 #include "screens/panels/TY_WinPanel.h"
 #include "tests/game/SessionContent.h"
 #include "tests/support/EngineFixture.h"
@@ -34,6 +36,7 @@ class SessionTest : public testsupport::EngineFixture {
     content.CopyFromContent("Audio/bottle_bottle2.wav");
     content.CopyFromContent("Audio/LevelClear.wav");
     content.CopyFromContent("Audio/Music.wav");
+    content.CopyFromContent("Audio/LevelFail.wav");
     KQ::PoolMgr::Reset();
     SessionLog::SetSink([this](const std::string& line) { lines.push_back(line); });
   }
@@ -186,17 +189,96 @@ TEST_F(SessionTest, AfterALossNoWinAndAfterAWinNoSecondWin) {
   EXPECT_EQ(mgr->Info->Coin, coins);
 }
 
-TEST_F(SessionTest, TheWinPageComesEvenAfterLeavingTheLevel) {
+TEST_F(SessionTest, TheWinPageComesTwoSecondsAfterTheWinUnlessTheAttemptIsLeft) {
+  struct Case {
+    const char* leave;
+    void (Game_Mgr::*how)();
+  };
+  const Case cases[] = {{"stay", nullptr},
+                        {"home", &Game_Mgr::ResumeHome},
+                        {"restart", &Game_Mgr::AgainLevel},
+                        {"next", &Game_Mgr::NextLevel}};
+  Game_Mgr* mgr = Boot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leave);
+    Play(mgr, 0, 1);
+    WinWith(mgr, 3);
+    RunSeconds(1);
+    if (c.how) (mgr->*c.how)();
+    RunSeconds(0.9);
+    EXPECT_FALSE(Shown(KQ::ViewMgr::GetViewPage<TY_WinPanel>()));
+    RunSeconds(0.2);
+    // Left within the two seconds, the page never comes over what the player went to.
+    EXPECT_EQ(Shown(KQ::ViewMgr::GetViewPage<TY_WinPanel>()), c.how == nullptr);
+    RunSeconds(3);
+    EXPECT_EQ(Shown(KQ::ViewMgr::GetViewPage<TY_WinPanel>()), c.how == nullptr);
+    KQ::ViewMgr::HideViewPage<TY_WinPanel>();
+    mgr->ResumeHome();
+  }
+}
+
+// An attempt ends once, by whichever of a win and the losses comes first:
+// one "win" or "fail" line, at most one fail page (at once for the balls, a
+// second later for a bottle or a timer), one level end to analytics for a
+// win or for the balls and none for the other losses, whatever follows.
+TEST_F(SessionTest, AnAttemptEndsOnceWhateverTheOrderOfItsEnds) {
+  const std::vector<std::vector<std::string>> orders = {
+      {"balls"}, {"bottle"}, {"timer"}, {"win"},
+      {"balls", "bottle", "timer"}, {"bottle", "balls"}, {"bottle", "timer", "balls"}, {"timer", "balls", "bottle"},
+      {"timer", "bottle"}, {"bottle", "win"}, {"balls", "win"}, {"win", "balls"}, {"win", "bottle", "timer", "balls"}};
+  std::vector<std::string> traces;
+  Velmaro::LogUtility::instance()->SetSink([&](const std::string& text, bool) { traces.push_back(text); });
+  Game_Mgr* mgr = Boot();
+  for (const auto& order : orders) {
+    std::string name;
+    for (const auto& e : order) name += e + " ";
+    SCOPED_TRACE(name);
+    TY_SlingShot* sling = Play(mgr, 0, 1);
+    lines.clear();
+    traces.clear();
+    const int failSounds = Played("LevelFail");
+    for (const std::string& end : order) {
+      if (end == "win") {
+        WinWith(mgr, 2);
+      } else if (end == "balls") {
+        sling->_count = 0;
+        sling->CreateBall();  // the last ball's turn is over and none is left
+      } else {
+        mgr->LoseLevel(end);
+      }
+      RunSeconds(0.4);
+    }
+    RunSeconds(3);
+    const std::string& first = order.front();
+    const auto count = [&](const std::vector<std::string>& v, const std::string& prefix) {
+      return std::count_if(v.begin(), v.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(count(lines, "win ") + count(lines, "fail "), 1);
+    EXPECT_EQ(count(lines, "fail 1:1 reason=" + first), first == "win" ? 0 : 1);
+    EXPECT_EQ(count(lines, "page TY_FailPanel"), first == "win" ? 0 : 1);
+    EXPECT_EQ(count(lines, "page TY_WinPanel"), first == "win" ? 1 : 0);
+    EXPECT_EQ(Played("LevelFail") - failSounds, first == "win" ? 0 : 1);
+    EXPECT_EQ(count(traces, "VelmaroGame GameEnd result:0"), first == "balls" ? 1 : 0);
+    EXPECT_EQ(count(traces, "VelmaroGame GameEnd result:1"), first == "win" ? 1 : 0);
+    EXPECT_EQ(mgr->IsWin, first == "win");
+    EXPECT_EQ(mgr->IsFail, first != "win");
+    EXPECT_EQ(mgr->FailReason(), first == "win" ? "" : first);
+    KQ::ViewMgr::HideViewPage<TY_WinPanel>();
+    KQ::ViewMgr::HideViewPage<TY_FailPanel>();
+    mgr->ResumeHome();
+  }
+  Velmaro::LogUtility::instance()->SetSink(nullptr);
+}
+
+TEST_F(SessionTest, ALossShownLaterIsCancelledWhenTheAttemptIsLeft) {
   Game_Mgr* mgr = Boot();
   Play(mgr, 0, 1);
-  WinWith(mgr, 3);
-  RunSeconds(1);
-  mgr->ResumeHome();
-  EXPECT_EQ(mgr->Level(), nullptr);
-  EXPECT_TRUE(Shown(KQ::ViewMgr::GetViewPage<TY_SelectWorldPanel>()));
-  EXPECT_FALSE(Shown(KQ::ViewMgr::GetViewPage<TY_LevelText>()));
-  RunSeconds(1.1);
-  EXPECT_TRUE(Shown(KQ::ViewMgr::GetViewPage<TY_WinPanel>()));
+  mgr->LoseLevel("bottle");
+  RunSeconds(0.5);
+  mgr->AgainLevel();  // the player restarts before the fail page came
+  RunSeconds(2);
+  EXPECT_FALSE(KQ::ViewMgr::HasViewPage<TY_FailPanel>() && Shown(KQ::ViewMgr::GetViewPage<TY_FailPanel>()));
+  EXPECT_FALSE(mgr->IsFail);  // the new attempt is on
 }
 
 TEST_F(SessionTest, BottleClinkAtMostOncePerSecond) {

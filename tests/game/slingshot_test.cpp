@@ -31,7 +31,6 @@
 #include "game/slingshot/TY_Camera.h"
 #include "game/slingshot/TY_SlingShot.h"
 #include "screens/panels/TY_FailPanel.h"
-#include "screens/store/TY_StorePanel.h"
 #include "tests/game/SessionContent.h"
 #include "tests/support/EngineFixture.h"
 
@@ -310,22 +309,31 @@ TEST_F(SlingShotTest, ASlingshotOnAMovingPlatformCarriesItsBallAndBands) {
 }
 
 TEST_F(SlingShotTest, EachLoadedBallWearsTheChosenLook) {
+  content.CopyFromContent("DataAssets/Looks.json");
   content.CopyFromContent("Sprites/ball_00.svg");
   content.CopyFromContent("Sprites/ball_03.svg");
-  TY_SlingShot* s = Start(1);
-  // The session's ball has no picture of its own: give it one, as the shipped ball has.
-  s->ball->gameObject()->AddComponent<engine::SpriteRenderer>();
-  auto* store = KQ::ViewMgr::GetViewPage<TY_StorePanel>();
-  store->StoreBallSpr = {engine::Resources::Load<engine::Sprite>("Sprites/ball_00"),
-                         engine::Resources::Load<engine::Sprite>("Sprites/ball_03")};
-  mgr->Info->BallIndex = 1;
-  mgr->AgainLevel();  // the ball goes back to its pool and is handed out again
-  RunFrames(2);
-  s = mgr->Level()->SlingShot.Get();
-  auto* picture = s->ball->GetComponent<engine::SpriteRenderer>();
-  ASSERT_NE(picture, nullptr);
-  ASSERT_NE(picture->sprite, nullptr);
-  EXPECT_EQ(picture->sprite->path, "Sprites/ball_03");
+  // A ball with a picture of its own, as the shipped one has; the game starts again with it.
+  content.Write("Prefabs/TY_Ball.json", R"({"name": "Ball", "tag": "Bird", "components": [
+      {"type": "TY_Ball", "IsSole": false}, {"type": "SpriteRenderer", "sprite": "Sprites/ball_00"},
+      {"type": "Rigidbody2D", "bullet": true}, {"type": "CircleCollider2D", "radius": 0.25}]})");
+  engine::Resources::ClearCache();
+  KQ::PoolMgr::Reset();
+  KQ::ViewMgr::Reset();
+  engine::SceneManager::LoadSceneNow("Game");
+  RunFrames(1);
+  mgr = Game_Mgr::Instance();
+  Start(1);
+  for (int look : {3, 0}) {
+    SCOPED_TRACE(look);
+    mgr->Info->BallIndex = look;
+    mgr->AgainLevel();  // the ball goes back to its pool and is handed out again
+    RunFrames(2);
+    auto* picture = mgr->Level()->SlingShot->ball->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->sprite, nullptr);
+    // The default look is the ball's own picture again, not the look it wore before.
+    EXPECT_EQ(picture->sprite->path, look == 3 ? "Sprites/ball_03" : "Sprites/ball_00");
+  }
 }
 
 TEST_F(SlingShotTest, LeavingMidFlightReturnsTheBallWithoutANewOne) {
