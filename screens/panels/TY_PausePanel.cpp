@@ -5,6 +5,7 @@
 #include "engine/ui/Toggle.h"
 #include "framework/audio/MusicUtil.h"
 #include "game/session/Game_Mgr.h"
+#include "screens/ScreenAds.h"
 
 void TY_PausePanel::OnEnable() {
   if (_wired) return;
@@ -19,11 +20,13 @@ void TY_PausePanel::OnEnable() {
     });
   }
   if (ResumeBtn) ResumeBtn->onClick.AddListener([this] { Hide(); });
-  if (HomeBtn)
-    HomeBtn->onClick.AddListener([this] {
-      Hide();
-      Game_Mgr::Instance()->ResumeHome();
-    });
+  if (HomeBtn) HomeBtn->onClick.AddListener([this] { GoHome(); });
+}
+
+void TY_PausePanel::GoHome() {
+  Hide();
+  Game_Mgr::Instance()->ResumeHome();
+  ScreenAds::ShowAdAnyway("GoHome", "GoHome");
 }
 
 void TY_PausePanel::Reflect(engine::Fields<TY_PausePanel>& f) {

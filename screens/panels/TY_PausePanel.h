@@ -1,6 +1,7 @@
 // TY_PausePanel: the pause and settings page, opened from the in-level bar and
 // from the home page: a home button (to the world page), a close button and
-// the sound switch, one switch for music and effects together.
+// the sound switch, one switch for music and effects together. The level goes
+// on behind it: nothing here stops the game's time.
 #pragma once
 
 #include "engine/core/FieldsFwd.h"
@@ -17,6 +18,9 @@ class TY_PausePanel : public KQ::ViewPage {
   engine::Handle<engine::Button> HomeBtn;
   engine::Handle<engine::Button> ResumeBtn;
   engine::Handle<engine::Toggle> Sound;
+
+  // Hides the page, leaves for the world page, then asks for the "GoHome" interstitial.
+  void GoHome();
 
   static void Reflect(engine::Fields<TY_PausePanel>& f);
 

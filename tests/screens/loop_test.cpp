@@ -55,9 +55,11 @@ TEST_F(LoopTest, AfterAWinTheWorldPageShowsTheNewCounters) {
   EXPECT_EQ(mgr()->GetLevel(), "2");
 }
 
-TEST_F(LoopTest, EscapeInALevelReturnsToTheWorldPage) {
+TEST_F(LoopTest, EscapeInALevelPausesItAndItsHomeButtonReturnsToTheWorldPage) {
   StartGame();
   RunScript("click PlayBtn\nclick WorldBtn_1\nclick LevelBtn_1\nwait 5\nkey Escape\nwait 2\n");
+  EXPECT_NE(mgr()->Level(), nullptr);
+  RunScript("click TY_PausePanel/Panel/HomeBtn\nwait 2\n");
   EXPECT_EQ(mgr()->Level(), nullptr);
   EXPECT_TRUE(KQ::ViewMgr::GetViewPage<TY_SelectWorldPanel>()->gameObject()->activeInHierarchy());
 }

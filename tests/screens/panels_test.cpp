@@ -1,20 +1,25 @@
 // The in-level and result pages as templates: their buttons move the session
-// on, Escape leaves a level, and the settings switches follow the audio settings.
+// on, the keys do what the page on top offers, the win page pops its stars,
+// and the settings switches follow the audio settings.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Toggle.h"
+#include "game/level/TY_Level.h"
 #include "framework/audio/MusicUtil.h"
 #include "game/session/TY_LevelText.h"
 #include "localisation/LanguageManager.h"
+#include "screens/home/TY_SelectLevelPanel.h"
 #include "screens/home/TY_SelectWorldPanel.h"
 #include "screens/home/TY_StartPanel.h"
 #include "screens/panels/TY_FailPanel.h"
 #include "screens/panels/TY_PausePanel.h"
 #include "screens/panels/TY_PauseReplay.h"
-#include "screens/panels/TY_SessionButton.h"
 #include "screens/panels/TY_SettingToggle.h"
 #include "screens/panels/TY_WinPanel.h"
+#include "screens/store/TY_StorePanel.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace {
@@ -32,6 +37,19 @@ class PanelsTest : public ScreensFixture {
   template <class T>
   bool Shown() {
     return KQ::ViewMgr::HasViewPage<T>() && KQ::ViewMgr::GetViewPage<T>()->gameObject()->activeInHierarchy();
+  }
+  // When each star of the win page appears after the page shows (seconds; -1: never within 2 s).
+  std::vector<double> StarTimes(TY_WinPanel* win, std::vector<bool>* burst = nullptr) {
+    std::vector<double> at(win->Stars.size(), -1);
+    for (int frame = 1; frame <= 120; ++frame) {
+      RunFrames(1);
+      for (size_t i = 0; i < at.size(); ++i)
+        if (at[i] < 0 && win->Stars[i]->activeSelf()) {
+          at[i] = frame / 60.0;
+          if (burst) burst->push_back(i < win->Ps.size() && win->Ps[i] && win->Ps[i]->isPlaying());
+        }
+    }
+    return at;
   }
   void PressKey(engine::KeyCode key) {
     engine::InputSystem::Get().KeyDown(key);
@@ -71,22 +89,105 @@ TEST_F(PanelsTest, TheResultPagesButtonsHideTheirPageAndMoveTheSessionOn) {
   }
 }
 
-TEST_F(PanelsTest, EscapeInALevelGoesBackToTheWorldPage) {
-  InLevel();
-  ASSERT_TRUE(Shown<TY_PauseReplay>());
-  KQ::ViewMgr::ShowViewPage<TY_PausePanel>();
-  PressKey(engine::KeyCode::Escape);
-  EXPECT_EQ(mgr()->Level(), nullptr);
-  EXPECT_TRUE(Shown<TY_SelectWorldPanel>());
-  EXPECT_FALSE(Shown<TY_PauseReplay>());
-  EXPECT_FALSE(Shown<TY_PausePanel>());
-}
-
-TEST_F(PanelsTest, EscapeOnTheHomePagesDoesNothing) {
+// What Escape does, by the page on top.
+TEST_F(PanelsTest, EscapeOpensThePausePageInALevelAndClosesThePageOnTopElsewhere) {
   StartGame();
-  PressKey(engine::KeyCode::Escape);
+  PressKey(engine::KeyCode::Escape);  // the home page: nothing
   EXPECT_TRUE(Shown<TY_StartPanel>());
   EXPECT_FALSE(Shown<TY_SelectWorldPanel>());
+  EXPECT_FALSE(Shown<TY_PausePanel>());
+
+  Click("StoreBtn");
+  PressKey(engine::KeyCode::Escape);  // the store over the home page closes
+  EXPECT_FALSE(Shown<TY_StorePanel>());
+  EXPECT_TRUE(Shown<TY_StartPanel>());
+
+  Click("PlayBtn");
+  Click("WorldBtn_1");
+  auto* grid = KQ::ViewMgr::GetViewPage<TY_SelectWorldPanel>()->_selectLevelPanel.Get();
+  ASSERT_TRUE(grid->gameObject()->activeInHierarchy());
+  PressKey(engine::KeyCode::Escape);  // the level grid closes onto its world page
+  EXPECT_FALSE(grid->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(Shown<TY_SelectWorldPanel>());
+  PressKey(engine::KeyCode::Escape);  // the world page goes back to the home page
+  EXPECT_FALSE(Shown<TY_SelectWorldPanel>());
+  EXPECT_TRUE(Shown<TY_StartPanel>());
+
+  KQ::ViewMgr::HideViewPage<TY_StartPanel>();
+  mgr()->StartGame(0, 1);
+  RunFrames(1);
+  PressKey(engine::KeyCode::Escape);  // in a level: the pause page, the level goes on
+  EXPECT_TRUE(Shown<TY_PausePanel>());
+  EXPECT_NE(mgr()->Level(), nullptr);
+  PressKey(engine::KeyCode::Escape);  // and closed again
+  EXPECT_FALSE(Shown<TY_PausePanel>());
+  EXPECT_NE(mgr()->Level(), nullptr);
+
+  for (bool win : {true, false}) {  // a result page leaves by its home button
+    SCOPED_TRACE(win ? "win page" : "fail page");
+    if (win) KQ::ViewMgr::ShowViewPage<TY_WinPanel>();
+    else KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
+    PressKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(Shown<TY_WinPanel>());
+    EXPECT_FALSE(Shown<TY_FailPanel>());
+    EXPECT_EQ(mgr()->Level(), nullptr);
+    EXPECT_TRUE(Shown<TY_SelectWorldPanel>());
+    KQ::ViewMgr::HideViewPage<TY_SelectWorldPanel>();
+    mgr()->StartGame(0, 1);
+    RunFrames(1);
+  }
+}
+
+// R restarts the level as the restart control of the page on top does.
+TEST_F(PanelsTest, RRestartsTheLevelFromTheBarThePausePageAndTheResultPages) {
+  StartGame();
+  PressKey(engine::KeyCode::R);  // no level: nothing
+  EXPECT_TRUE(Shown<TY_StartPanel>());
+  EXPECT_EQ(mgr()->Level(), nullptr);
+  KQ::ViewMgr::HideViewPage<TY_StartPanel>();
+  mgr()->StartGame(0, 3);
+  RunFrames(1);
+  for (const char* over : {"nothing", "pause", "win", "fail"}) {
+    SCOPED_TRACE(over);
+    std::string page(over);
+    if (page == "pause") Click("PauseBtn");
+    if (page == "win") KQ::ViewMgr::ShowViewPage<TY_WinPanel>();
+    if (page == "fail") KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
+    engine::Handle<TY_Level> before = mgr()->Level();
+    PressKey(engine::KeyCode::R);
+    EXPECT_FALSE(before) << "the old attempt's level is gone";
+    ASSERT_NE(mgr()->Level(), nullptr);
+    EXPECT_EQ(mgr()->GetLevel(), "3");
+    EXPECT_FALSE(Shown<TY_PausePanel>());
+    EXPECT_FALSE(Shown<TY_WinPanel>());
+    EXPECT_FALSE(Shown<TY_FailPanel>());
+    EXPECT_TRUE(Shown<TY_PauseReplay>());
+  }
+}
+
+// Leaving a won attempt before its win page came: the page never covers what the player went to.
+TEST_F(PanelsTest, TheWinPageIsCancelledByRestartEscapeAndHome) {
+  const std::vector<std::string> leaves = {"key R", "click ResumeBtn", "key Escape\nclick TY_PausePanel/Panel/HomeBtn"};
+  InLevel(0, 1);
+  for (const std::string& leave : leaves) {
+    SCOPED_TRACE(leave);
+    while (!mgr()->IsWin) mgr()->RemoveBottlesCount();
+    RunSeconds(1);
+    RunScript(leave + "\n");
+    RunSeconds(1.5);
+    EXPECT_FALSE(Shown<TY_WinPanel>());
+    EXPECT_TRUE(!mgr()->Level() || !mgr()->IsWin) << "the attempt was left";
+    if (!mgr()->Level()) {
+      KQ::ViewMgr::HideViewPage<TY_SelectWorldPanel>();
+      mgr()->StartGame(0, 1);
+      RunFrames(1);
+    }
+  }
+  // Escape alone only pauses: the attempt goes on, and its page comes.
+  while (!mgr()->IsWin) mgr()->RemoveBottlesCount();
+  PressKey(engine::KeyCode::Escape);
+  RunSeconds(2);
+  EXPECT_TRUE(Shown<TY_WinPanel>());
 }
 
 TEST_F(PanelsTest, TheSettingsSwitchesShowAndChangeTheStoredSettings) {
@@ -110,17 +211,45 @@ TEST_F(PanelsTest, TheSettingsSwitchesShowAndChangeTheStoredSettings) {
   EXPECT_TRUE(toggle("Music")->isOn());
 }
 
-TEST_F(PanelsTest, TheWinPageShowsTheLevelAndTheStarsEarned) {
+TEST_F(PanelsTest, TheWinPageNamesTheLevelAndPopsTheStarsEarnedOneByOne) {
   InLevel(0, 2);
-  for (int stars : {0, 2, 3}) {
+  for (int stars : {3, 0, 2}) {  // each show starts from hidden stars, whatever the last one left
     SCOPED_TRACE(stars);
     mgr()->Star = stars;
+    engine::AudioSystem::ClearPlayedClips();
     auto* win = KQ::ViewMgr::ShowViewPage<TY_WinPanel>();
-    engine::GameObject* root = win->gameObject();
-    EXPECT_EQ(TextOf(root, "LevelText"), "Level 2");
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(FindBelow(root, "Star_" + std::to_string(i))->activeSelf(), i <= stars) << i;
+    EXPECT_EQ(TextOf(win->gameObject(), "LevelText"), "Level 2");
+    for (auto& star : win->Stars) EXPECT_FALSE(star->activeSelf());
+    std::vector<bool> bursts;
+    std::vector<double> at = StarTimes(win, &bursts);
+    const double expected[] = {0.05, 0.55, 1.05};
+    for (int i = 0; i < 3; ++i) {
+      if (i < stars) {
+        EXPECT_NEAR(at[static_cast<size_t>(i)], expected[i], 1.5 / 60) << "star " << i;
+        EXPECT_NEAR(win->Stars[static_cast<size_t>(i)]->transform()->localScale.x, 2, 1e-3) << "settled at double size";
+      } else {
+        EXPECT_LT(at[static_cast<size_t>(i)], 0) << "star " << i << " was not earned";
+      }
+    }
+    EXPECT_EQ(bursts, std::vector<bool>(static_cast<size_t>(stars), true));
+    int clicks = 0;
+    for (const auto& p : engine::AudioSystem::PlayedClips()) clicks += p.clip == "Click";
+    EXPECT_EQ(clicks, stars);
     win->Hide();
   }
+  // A template with fewer bursts than stars plays none for the others.
+  auto* win = KQ::ViewMgr::GetViewPage<TY_WinPanel>();
+  win->Ps.resize(1);
+  mgr()->Star = 3;
+  KQ::ViewMgr::ShowViewPage<TY_WinPanel>();
+  std::vector<bool> bursts;
+  std::vector<double> at = StarTimes(win, &bursts);
+  EXPECT_GT(at[2], 1.0);
+  EXPECT_EQ(bursts, (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(PanelsTest, TheFailPageNamesTheLevelInThePlayersLanguage) {
+  InLevel(0, 2);
   Velmaro::ToolUtil::LanguageManager::Instance()->SetLanguage(LanguageType::De);
   KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
   EXPECT_EQ(TextOf(KQ::ViewMgr::GetViewPage<TY_FailPanel>()->gameObject(), "LevelText"), "Level 2");
@@ -128,6 +257,16 @@ TEST_F(PanelsTest, TheWinPageShowsTheLevelAndTheStarsEarned) {
   KQ::ViewMgr::GetViewPage<TY_FailPanel>()->Hide();
   KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
   EXPECT_EQ(TextOf(KQ::ViewMgr::GetViewPage<TY_FailPanel>()->gameObject(), "LevelText"), "Niveau 2");
+}
+
+TEST_F(PanelsTest, TheNextButtonAsksForARewardedAdOnPassTagLevels) {
+  struct Case {
+    int level, tag;
+    bool rewarded;
+  };
+  const Case cases[] = {{5, 5, true}, {10, 5, true}, {4, 5, false}, {7, 0, false}, {7, 1, true}, {7, -1, true},
+                        {10, -5, true}, {3, 2, false}};
+  for (const Case& c : cases) EXPECT_EQ(TY_WinPanel::IsPassTagLevel(c.level, c.tag), c.rewarded) << c.level << " " << c.tag;
 }
 
 TEST_F(PanelsTest, TheInLevelCaptionIsTheLevelWordOfTheLanguageAndTheNumber) {
@@ -165,7 +304,7 @@ TEST_F(PanelsTest, ThePausePagesCloseAndHomeButtons) {
   Click("PauseBtn");  // the in-level bar's
   ASSERT_TRUE(Shown<TY_PausePanel>());
   EXPECT_NE(mgr()->Level(), nullptr);  // the level goes on behind the page
-  Click("ResumeBtn");  // the page's own close button
+  Click("TY_PausePanel/Panel/ResumeBtn");  // the page's own close button (the bar's restarts)
   EXPECT_FALSE(Shown<TY_PausePanel>());
   Click("PauseBtn");
   Click("HomeBtn");
