@@ -20,6 +20,8 @@ int RunPrefs(const std::string& dataDir, const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   CLI::App app{"Glassfall: pull the ball back, aim, let go, and knock the target bottles to the ground."};
   app.set_help_all_flag("--help-all", "Every option of every command");
+  app.footer("More in docs/ of the source tree: command-line.md (options, data folder, exit codes, session lines),\n"
+             "scripts.md (script commands), levels.md (level tools).");
   GameOptions game;
   game.AddTo(app);
 
