@@ -19,7 +19,7 @@ namespace engine {
 
 namespace {
 
-Application* g_current = nullptr;
+Application* g_currentApplication = nullptr;
 
 // Longest real frame a window run passes to the engine (after a stall, the game slows instead of jumping).
 constexpr double kMaxFrameSeconds = 0.1;
@@ -49,9 +49,9 @@ std::shared_ptr<Raster> DrawSceneOffscreen() {
   return offscreen.ReadPixels();
 }
 
-Application::Application(ApplicationOptions options) : _options(std::move(options)), _previous(g_current) {
+Application::Application(ApplicationOptions options) : _options(std::move(options)), _previous(g_currentApplication) {
   _engine = std::make_unique<Engine>();
-  g_current = this;
+  g_currentApplication = this;
   OpenBackend();
 }
 
@@ -60,10 +60,10 @@ Application::~Application() {
   _engine.reset();
   _renderBackend.reset();
   if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  g_current = _previous;
+  g_currentApplication = _previous;
 }
 
-Application* Application::Current() { return g_current; }
+Application* Application::Current() { return g_currentApplication; }
 
 void Application::OpenBackend() {
   DrawBackend want = _options.backend;

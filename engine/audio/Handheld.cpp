@@ -11,28 +11,28 @@ struct Vibrations : EngineExtension {
   int shortOnes = 0;
 };
 
-Vibrations* Current() { return Engine::HasCurrent() ? &Engine::Current().Extension<Vibrations>() : nullptr; }
+Vibrations* CurrentVibrations() { return Engine::HasCurrent() ? &Engine::Current().Extension<Vibrations>() : nullptr; }
 
 }  // namespace
 
 void Handheld::Vibrate() {
-  if (auto* v = Current()) v->all++;
+  if (auto* v = CurrentVibrations()) v->all++;
 }
 
 void Handheld::VibrateShort() {
-  if (auto* v = Current()) {
+  if (auto* v = CurrentVibrations()) {
     v->all++;
     v->shortOnes++;
   }
 }
 
 int Handheld::VibrationCount() {
-  auto* v = Current();
+  auto* v = CurrentVibrations();
   return v ? v->all : 0;
 }
 
 int Handheld::ShortVibrationCount() {
-  auto* v = Current();
+  auto* v = CurrentVibrations();
   return v ? v->shortOnes : 0;
 }
 

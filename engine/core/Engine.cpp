@@ -11,7 +11,7 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
+Engine* g_currentEngine = nullptr;
 // Waits end within this much of their due time (sums of 1/60 s drift).
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
@@ -36,8 +36,8 @@ Engine::Engine()
     : _active(std::make_unique<Scene>("Untitled", Scene::Kind::Normal)),
       _persistent(std::make_unique<Scene>("DontDestroyOnLoad", Scene::Kind::Persistent)),
       _templates(std::make_unique<Scene>("Templates", Scene::Kind::TemplateStore)),
-      _previous(g_current) {
-  g_current = this;
+      _previous(g_currentEngine) {
+  g_currentEngine = this;
   Time::deltaTime = Time::unscaledDeltaTime = 0;
   Time::timeScale = 1;
   Time::timeAsDouble = Time::unscaledTimeAsDouble = 0;
@@ -55,15 +55,15 @@ Engine::~Engine() {
   _scheduled.clear();
   _hooks.clear();
   while (!_extensions.empty()) _extensions.pop_back();
-  g_current = _previous;
+  g_currentEngine = _previous;
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no engine is running");
-  return *g_current;
+  assert(g_currentEngine && "no engine is running");
+  return *g_currentEngine;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() { return g_currentEngine != nullptr; }
 
 void Engine::RunFrames(int count) {
   for (int i = 0; i < count; ++i) RunFrame(1.0 / 60.0);

@@ -284,17 +284,17 @@ void InputSystem::FeedSdlEvent(const SDL_Event& e, const Letterbox& letterbox) {
 // ---- the read API -----------------------------------------------------------
 
 namespace {
-InputSystem* Current() { return Engine::HasCurrent() ? &InputSystem::Get() : nullptr; }
+InputSystem* CurrentInput() { return Engine::HasCurrent() ? &InputSystem::Get() : nullptr; }
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { auto* s = Current(); return s && s->ButtonDown(button); }
-bool Input::GetMouseButton(int button) { auto* s = Current(); return s && s->ButtonHeld(button); }
-bool Input::GetMouseButtonUp(int button) { auto* s = Current(); return s && s->ButtonUp(button); }
-Vec2 Input::mousePosition() { auto* s = Current(); return s ? s->pointerPosition() : Vec2{}; }
-int Input::touchCount() { auto* s = Current(); return s ? s->touchCount() : 0; }
-float Input::mouseScrollDelta() { auto* s = Current(); return s ? s->wheelDelta() : 0; }
-bool Input::GetKeyDown(KeyCode key) { auto* s = Current(); return s && s->KeyDownThisFrame(key); }
-bool Input::GetKey(KeyCode key) { auto* s = Current(); return s && s->KeyHeld(key); }
-bool Input::GetKeyUp(KeyCode key) { auto* s = Current(); return s && s->KeyUpThisFrame(key); }
+bool Input::GetMouseButtonDown(int button) { auto* s = CurrentInput(); return s && s->ButtonDown(button); }
+bool Input::GetMouseButton(int button) { auto* s = CurrentInput(); return s && s->ButtonHeld(button); }
+bool Input::GetMouseButtonUp(int button) { auto* s = CurrentInput(); return s && s->ButtonUp(button); }
+Vec2 Input::mousePosition() { auto* s = CurrentInput(); return s ? s->pointerPosition() : Vec2{}; }
+int Input::touchCount() { auto* s = CurrentInput(); return s ? s->touchCount() : 0; }
+float Input::mouseScrollDelta() { auto* s = CurrentInput(); return s ? s->wheelDelta() : 0; }
+bool Input::GetKeyDown(KeyCode key) { auto* s = CurrentInput(); return s && s->KeyDownThisFrame(key); }
+bool Input::GetKey(KeyCode key) { auto* s = CurrentInput(); return s && s->KeyHeld(key); }
+bool Input::GetKeyUp(KeyCode key) { auto* s = CurrentInput(); return s && s->KeyUpThisFrame(key); }
 
 }  // namespace engine

@@ -143,13 +143,13 @@ std::map<std::string, CommandEntry> BuiltIns() {
   return m;
 }
 
-struct Registry {
+struct CommandRegistry {
   std::mutex mutex;  // commands may register from static initialisers of several files
   std::map<std::string, CommandEntry> commands = BuiltIns();
 };
 
-Registry& Commands() {
-  static Registry r;
+CommandRegistry& Commands() {
+  static CommandRegistry r;
   return r;
 }
 
@@ -158,19 +158,19 @@ Registry& Commands() {
 // ---- registry ------------------------------------------------------------------
 
 void ScriptCommands::Register(const std::string& name, ScriptCommandFactory factory, const std::string& usage) {
-  Registry& r = Commands();
+  CommandRegistry& r = Commands();
   std::lock_guard<std::mutex> lock(r.mutex);
   r.commands[name] = {std::move(factory), usage};
 }
 
 bool ScriptCommands::Has(const std::string& name) {
-  Registry& r = Commands();
+  CommandRegistry& r = Commands();
   std::lock_guard<std::mutex> lock(r.mutex);
   return r.commands.count(name) > 0;
 }
 
 std::vector<std::string> ScriptCommands::Names() {
-  Registry& r = Commands();
+  CommandRegistry& r = Commands();
   std::lock_guard<std::mutex> lock(r.mutex);
   std::vector<std::string> out;
   for (const auto& [name, entry] : r.commands) out.push_back(name);
@@ -214,7 +214,7 @@ Script Script::Parse(const std::string& text, const std::string& source) {
     std::string where = source + ":" + std::to_string(number) + ": ";
     CommandEntry entry;
     {
-      Registry& r = Commands();
+      CommandRegistry& r = Commands();
       std::lock_guard<std::mutex> lock(r.mutex);
       auto it = r.commands.find(parts[0]);
       if (it == r.commands.end())

@@ -7,13 +7,13 @@
 namespace engine {
 
 namespace {
-struct Registry {
+struct MethodRegistry {
   std::map<std::pair<std::string, std::string>, UIMethods::Method> methods;
   std::map<std::string, UIMethods::ObjectMethod> objectMethods;
 };
-Registry& Reg() {
-  static Registry r = [] {
-    Registry reg;
+MethodRegistry& Reg() {
+  static MethodRegistry r = [] {
+    MethodRegistry reg;
     reg.objectMethods["SetActive"] = [](GameObject* go, const Json& arg) { go->SetActive(arg.is_boolean() && arg.get<bool>()); };
     return reg;
   }();

@@ -24,6 +24,7 @@
 #include "engine/resources/Template.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ScopedEnv.h"
 
 using namespace engine;
 
@@ -405,27 +406,7 @@ TEST_F(AudioTest, VibrationsAreCountedPerEngine) {
 
 // ---- the SDL_mixer backend, on SDL's dummy device (plays in real time, silently) ----
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : _name(name) {
-    if (const char* old = std::getenv(name)) {
-      _had = true;
-      _old = old;
-    }
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (_had)
-      setenv(_name, _old.c_str(), 1);
-    else
-      unsetenv(_name);
-  }
-
- private:
-  const char* _name;
-  bool _had = false;
-  std::string _old;
-};
+using testsupport::ScopedEnv;
 
 TEST_F(AudioTest, MixerPlaysStopsAndMutesInPlace) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");

@@ -72,8 +72,8 @@ struct Derived : SaveBase {
   static void Describe(RecordFields<Derived>& r) { r("Coin", &Derived::Coin)("Version", &Derived::Version); }
 };
 
-std::string Text(float v) { return engine::DumpCompact(engine::ValueToJson(v)); }
-std::string Text(double v) { return engine::DumpCompact(engine::ValueToJson(v)); }
+std::string JsonText(float v) { return engine::DumpCompact(engine::ValueToJson(v)); }
+std::string JsonText(double v) { return engine::DumpCompact(engine::ValueToJson(v)); }
 
 TEST(JsonRecordTest, WritesCompactlyInDeclarationOrder) {
   Progress p;
@@ -131,17 +131,17 @@ TEST(JsonRecordTest, NumbersAreWrittenInTheirShortestExactForm) {
       {FLT_TRUE_MIN, "1e-45"}, {1.17549435e-38f, "1.1754944e-38"},
       {-0.0f, "-0.0"},      {0.0f, "0"},
   };
-  for (const auto& c : floats) EXPECT_EQ(Text(c.value), c.text) << "float " << c.text;
+  for (const auto& c : floats) EXPECT_EQ(JsonText(c.value), c.text) << "float " << c.text;
   struct DCase {
     double value;
     const char* text;
   };
   const DCase doubles[] = {{3.0, "3"}, {0.1, "0.1"}, {-1.5, "-1.5"}, {1e300, "1e+300"}, {0.1 + 0.2, "0.30000000000000004"}};
-  for (const auto& c : doubles) EXPECT_EQ(Text(c.value), c.text) << "double " << c.text;
+  for (const auto& c : doubles) EXPECT_EQ(JsonText(c.value), c.text) << "double " << c.text;
   EXPECT_EQ(engine::DumpCompact(engine::ValueToJson(3)), "3");
   // JSON has no infinities or NaN: they are written as null and read back as a fallback.
-  EXPECT_EQ(Text(std::numeric_limits<float>::infinity()), "null");
-  EXPECT_EQ(Text(std::nan("")), "null");
+  EXPECT_EQ(JsonText(std::numeric_limits<float>::infinity()), "null");
+  EXPECT_EQ(JsonText(std::nan("")), "null");
 }
 
 TEST(JsonRecordTest, EveryFloatReadsBackBitForBitAndNoLongerThanNeeded) {
@@ -153,7 +153,7 @@ TEST(JsonRecordTest, EveryFloatReadsBackBitForBitAndNoLongerThanNeeded) {
     std::memcpy(&f, &bits, sizeof f);
     if (!std::isfinite(f)) continue;
     ++checked;
-    std::string text = Text(f);
+    std::string text = JsonText(f);
     float back = 0;
     ASSERT_TRUE(engine::ValueFromJson(back, Json::parse(text))) << text;
     uint32_t backBits;

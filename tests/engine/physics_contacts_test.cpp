@@ -29,7 +29,7 @@ struct Hit {
   Collision2D collision;
 };
 
-class Recorder : public Behaviour {
+class ContactRecorder : public Behaviour {
  public:
   std::vector<Hit>* log = nullptr;
   std::function<void(Collider2D*)> onHit;
@@ -60,7 +60,7 @@ class PhysicsContactTest : public testsupport::EngineFixture {
     go->tag = tag;
     go->transform()->localPosition = {0, top - 0.5f, 0};
     go->AddComponent<BoxCollider2D>()->size = {20, 1};
-    go->AddComponent<Recorder>()->log = &log;
+    go->AddComponent<ContactRecorder>()->log = &log;
     return go;
   }
   GameObject* Ball(Vec2 at, Vec2 velocity = {}, const std::string& name = "Ball") {
@@ -70,7 +70,7 @@ class PhysicsContactTest : public testsupport::EngineFixture {
     go->AddComponent<CircleCollider2D>()->radius = 0.25f;
     auto* rb = go->AddComponent<Rigidbody2D>();
     rb->SetVelocity(velocity);
-    go->AddComponent<Recorder>()->log = &log;
+    go->AddComponent<ContactRecorder>()->log = &log;
     return go;
   }
   std::vector<Hit> log;
@@ -124,11 +124,11 @@ TEST_F(PhysicsContactTest, AColliderBelowItsBodyReportsToBothObjects) {
   GameObject* body = GameObject::Create("Body");
   body->transform()->localPosition = {0, 1, 0};
   body->AddComponent<Rigidbody2D>();
-  body->AddComponent<Recorder>()->log = &log;
+  body->AddComponent<ContactRecorder>()->log = &log;
   GameObject* foot = GameObject::Create("Foot", body->transform());
   foot->transform()->localPosition = {0, -0.5f, 0};
   foot->AddComponent<BoxCollider2D>()->size = {0.5f, 0.2f};
-  foot->AddComponent<Recorder>()->log = &log;
+  foot->AddComponent<ContactRecorder>()->log = &log;
   RunSeconds(1.5);
   std::vector<std::string> receivers;
   for (auto& h : log) receivers.push_back(h.self + "<-" + h.other);
@@ -146,11 +146,11 @@ TEST_F(PhysicsContactTest, TriggersReportOverlapsAndLetThingsThrough) {
   auto* beam = laser->AddComponent<BoxCollider2D>();
   beam->size = {4, 0.1f};
   beam->isTrigger = true;
-  laser->AddComponent<Recorder>()->log = &log;
+  laser->AddComponent<ContactRecorder>()->log = &log;
   GameObject* wall = GameObject::Create("Wall");
   wall->transform()->localPosition = {0, -3, 0};
   wall->AddComponent<BoxCollider2D>()->size = {4, 0.2f};
-  wall->AddComponent<Recorder>()->log = &log;
+  wall->AddComponent<ContactRecorder>()->log = &log;
   GameObject* ball = Ball({0, 0}, {0, -2});
   RunSeconds(2);
   ASSERT_GE(log.size(), 4u);
@@ -189,7 +189,7 @@ TEST_F(PhysicsContactTest, DisablingAColliderInAnEarlierHandlerDropsItsLaterEven
   sw->transform()->localPosition = {0, -0.5f, 0};
   auto* box = sw->AddComponent<BoxCollider2D>();
   box->size = {4, 1};
-  auto* rec = sw->AddComponent<Recorder>();
+  auto* rec = sw->AddComponent<ContactRecorder>();
   rec->log = &log;
   rec->onHit = [box](Collider2D*) { box->SetEnabled(false); };
   Ball({-1, 0.3f}, {0, -3}, "A");
@@ -208,9 +208,9 @@ TEST_F(PhysicsContactTest, HandlersMayDestroyDeactivateReparentAndCreateBodies) 
   GameObject* holder = GameObject::Create("Holder");
   holder->transform()->localPosition = {5, 5, 0};
   int created = 0;
-  doomed->GetComponent<Recorder>()->onHit = [&](Collider2D*) { DestroyImmediate(doomed); };
-  sleeper->GetComponent<Recorder>()->onHit = [&](Collider2D*) { sleeper->SetActive(false); };
-  mover->GetComponent<Recorder>()->onHit = [&](Collider2D*) {
+  doomed->GetComponent<ContactRecorder>()->onHit = [&](Collider2D*) { DestroyImmediate(doomed); };
+  sleeper->GetComponent<ContactRecorder>()->onHit = [&](Collider2D*) { sleeper->SetActive(false); };
+  mover->GetComponent<ContactRecorder>()->onHit = [&](Collider2D*) {
     mover->transform()->SetParent(holder->transform(), true);
     if (created++ == 0) {
       GameObject* spawn = GameObject::Create("Spawn");
@@ -242,7 +242,7 @@ TEST_F(PhysicsContactTest, DestroyingTheOtherPartyInAHandlerSkipsItsOwnCall) {
   Ground(0);
   GameObject* ball = Ball({0, 0.3f}, {0, -3});
   Handle<GameObject> ballH = ball;
-  GameObject::Find("Ground")->GetComponent<Recorder>()->onHit = [&](Collider2D* other) {
+  GameObject::Find("Ground")->GetComponent<ContactRecorder>()->onHit = [&](Collider2D* other) {
     DestroyImmediate(other->gameObject());
   };
   RunSeconds(0.5);
@@ -267,7 +267,7 @@ TEST_F(PhysicsContactTest, AColliderOfManyPiecesTouchesOncePerPair) {
   poly->points = {{-1, -0.5f}, {1, -0.5f}, {1, 0.5f}, {0.6f, 0.5f}, {0.6f, -0.1f}, {-0.6f, -0.1f}, {-0.6f, 0.5f},
                   {-1, 0.5f}};
   cup->AddComponent<Rigidbody2D>();
-  cup->AddComponent<Recorder>()->log = &log;
+  cup->AddComponent<ContactRecorder>()->log = &log;
   RunSeconds(1.5);
   EXPECT_GT(poly->pieceCount(), 1);
   int cupEvents = 0;

@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ScopedEnv.h"
 
 using engine::Prefs;
 using engine::PrefsValue;
@@ -274,28 +275,7 @@ TEST_F(SqlitePrefsTest, StorageFailuresBecomeFallbacksAndAReport) {
 
 // ---- the data folder ---------------------------------------------------------
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : _name(name) {
-    if (const char* old = std::getenv(name)) _old = old;
-    _had = std::getenv(name) != nullptr;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (_had)
-      setenv(_name, _old.c_str(), 1);
-    else
-      unsetenv(_name);
-  }
-
- private:
-  const char* _name;
-  std::string _old;
-  bool _had = false;
-};
+using testsupport::ScopedEnv;
 
 TEST(DataDirTest, DefaultFollowsXdgDataHomeElseHome) {
   ScopedEnv home("HOME", "/home/player");

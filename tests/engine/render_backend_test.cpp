@@ -22,7 +22,7 @@ std::shared_ptr<engine::Sprite> Solid(int w, int h, uint32_t argb) {
   return engine::Sprite::FromRaster(r);
 }
 
-bool Near(uint32_t a, uint32_t b, int tol = 3) {
+bool NearPixel(uint32_t a, uint32_t b, int tol = 3) {
   for (int s = 0; s < 32; s += 8) {
     int x = static_cast<int>((a >> s) & 255), y = static_cast<int>((b >> s) & 255);
     if (std::abs(x - y) > tol) return false;
@@ -60,10 +60,10 @@ TEST_F(RenderBackendTest, SpriteLandsWhereTheCameraPutsIt) {
   ASSERT_TRUE(px);
   EXPECT_EQ(px->width(), 1280);
   EXPECT_EQ(px->height(), 720);
-  EXPECT_TRUE(Near(px->PixelAt(740, 360), 0xFFFF0000));
-  EXPECT_TRUE(Near(px->PixelAt(695, 315), 0xFFFF0000));
-  EXPECT_TRUE(Near(px->PixelAt(680, 360), 0xFF0000FF));  // background left of it
-  EXPECT_TRUE(Near(px->PixelAt(740, 420), 0xFF0000FF));  // and below it
+  EXPECT_TRUE(NearPixel(px->PixelAt(740, 360), 0xFFFF0000));
+  EXPECT_TRUE(NearPixel(px->PixelAt(695, 315), 0xFFFF0000));
+  EXPECT_TRUE(NearPixel(px->PixelAt(680, 360), 0xFF0000FF));  // background left of it
+  EXPECT_TRUE(NearPixel(px->PixelAt(740, 420), 0xFF0000FF));  // and below it
 }
 
 TEST_F(RenderBackendTest, CameraPositionMovesTheView) {
@@ -71,8 +71,8 @@ TEST_F(RenderBackendTest, CameraPositionMovesTheView) {
   camera->transform()->localPosition = {2, 1, -10};  // the sprite moves 200 px left and 100 px down
   RunFrames(1);
   auto px = backend.ReadPixels();
-  EXPECT_TRUE(Near(px->PixelAt(440, 460), 0xFF00FF00));
-  EXPECT_TRUE(Near(px->PixelAt(640, 360), 0xFF0000FF));
+  EXPECT_TRUE(NearPixel(px->PixelAt(440, 460), 0xFF00FF00));
+  EXPECT_TRUE(NearPixel(px->PixelAt(640, 360), 0xFF0000FF));
 }
 
 TEST_F(RenderBackendTest, LaterLayersCoverEarlierOnes) {
@@ -80,8 +80,8 @@ TEST_F(RenderBackendTest, LaterLayersCoverEarlierOnes) {
   Place(Solid(200, 200, 0xFF00FF00), {0, 0}, "Gameplay");  // made later, drawn earlier
   RunFrames(1);
   auto px = backend.ReadPixels();
-  EXPECT_TRUE(Near(px->PixelAt(640, 360), 0xFFFF0000));
-  EXPECT_TRUE(Near(px->PixelAt(560, 360), 0xFF00FF00));
+  EXPECT_TRUE(NearPixel(px->PixelAt(640, 360), 0xFFFF0000));
+  EXPECT_TRUE(NearPixel(px->PixelAt(560, 360), 0xFF00FF00));
 }
 
 TEST_F(RenderBackendTest, TintAndFlip) {
@@ -91,13 +91,13 @@ TEST_F(RenderBackendTest, TintAndFlip) {
   sr->color = {1, 1, 0, 1};
   RunFrames(1);
   auto px = backend.ReadPixels();
-  EXPECT_TRUE(Near(px->PixelAt(610, 360), 0xFFFFFF00));
-  EXPECT_TRUE(Near(px->PixelAt(670, 360), 0xFF0000FF));
+  EXPECT_TRUE(NearPixel(px->PixelAt(610, 360), 0xFFFFFF00));
+  EXPECT_TRUE(NearPixel(px->PixelAt(670, 360), 0xFF0000FF));
   sr->flipX = true;
   RunFrames(1);
   px = backend.ReadPixels();
-  EXPECT_TRUE(Near(px->PixelAt(610, 360), 0xFF0000FF));
-  EXPECT_TRUE(Near(px->PixelAt(670, 360), 0xFFFFFF00));
+  EXPECT_TRUE(NearPixel(px->PixelAt(610, 360), 0xFF0000FF));
+  EXPECT_TRUE(NearPixel(px->PixelAt(670, 360), 0xFFFFFF00));
 }
 
 TEST_F(RenderBackendTest, RotatedSpriteCoversItsRotatedArea) {
@@ -105,8 +105,8 @@ TEST_F(RenderBackendTest, RotatedSpriteCoversItsRotatedArea) {
   sr->transform()->localRotation = 90;                  // now upright
   RunFrames(1);
   auto px = backend.ReadPixels();
-  EXPECT_TRUE(Near(px->PixelAt(640, 290), 0xFFFF0000));
-  EXPECT_TRUE(Near(px->PixelAt(720, 360), 0xFF0000FF));
+  EXPECT_TRUE(NearPixel(px->PixelAt(640, 290), 0xFFFF0000));
+  EXPECT_TRUE(NearPixel(px->PixelAt(720, 360), 0xFF0000FF));
 }
 
 TEST(LetterboxTest, MapsWindowPixelsToTheReferenceView) {
