@@ -138,8 +138,26 @@ void InputSystem::Latch() {
   _scripts.Tick(*this);
   auto events = std::move(_queue);
   _queue.clear();
-  for (const auto& e : events) Apply(e);
+  for (const auto& e : events)
+    if (!Filtered(e)) Apply(e);
   _latching = false;
+}
+
+int InputSystem::AddFilter(Filter filter) {
+  _filters.emplace_back(_nextFilter, std::move(filter));
+  return _nextFilter++;
+}
+
+void InputSystem::RemoveFilter(int id) {
+  std::erase_if(_filters, [id](const auto& f) { return f.first == id; });
+}
+
+bool InputSystem::Filtered(const InputEvent& e) const {
+  if (_filters.empty()) return false;
+  auto filters = _filters;  // a filter may add or remove filters
+  for (const auto& [id, filter] : filters)
+    if (filter && filter(e)) return true;
+  return false;
 }
 
 void InputSystem::Press(int b, Vec2 at) {

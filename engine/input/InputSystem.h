@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +76,13 @@ class InputSystem : public EngineExtension {
   // The same with the drawing side's letterbox of the window.
   void FeedSdlEvent(const SDL_Event& e, const Letterbox& letterbox);
 
+  // Something drawn over the whole game that takes input before the game does
+  // (a full-screen ad): every event goes to the filters first, in the order
+  // they were added, and one that returns true keeps it from the game.
+  using Filter = std::function<bool(const InputEvent&)>;
+  int AddFilter(Filter filter);
+  void RemoveFilter(int id);
+
   // The script being played (one at a time); advanced at the start of each frame.
   ScriptRunner& scripts() { return _scripts; }
 
@@ -111,6 +120,7 @@ class InputSystem : public EngineExtension {
     return *this;
   }
   void Apply(const InputEvent& e);
+  bool Filtered(const InputEvent& e) const;
   void Press(int b, Vec2 at);
   void Lift(int b, Vec2 at);
 
@@ -126,6 +136,8 @@ class InputSystem : public EngineExtension {
   int _latchedFrame = -1;
   bool _latching = false;
   int _hook = 0;
+  std::vector<std::pair<int, Filter>> _filters;
+  int _nextFilter = 1;
   ScriptRunner _scripts;
 };
 
