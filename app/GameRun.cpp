@@ -22,7 +22,10 @@
 #include "framework/views/ViewMgr.h"
 #include "game/session/Game_Mgr.h"
 #include "screens/home/TY_StartPanel.h"
+#include "sdk/ads/AdRuntime.h"
+#include "sdk/ads/CAd.h"
 #include "sdk/analytics/LocalAnalyticsStart.h"
+#include "services/ads/SimulatedAdNetwork.h"
 #include "services/locale/DeviceLocale.h"
 
 namespace {
@@ -76,6 +79,12 @@ int Run(const GameOptions& o) {
     if (!autoplay) throw Problem("--autoplay: expected W:FROM-TO with W from 1 to 5 and 1 <= FROM <= TO, got \"" + o.autoplay + "\"");
   }
   if (!o.content.empty()) engine::Resources::SetRoot(o.content);
+  services::SimulatedAdSettings adSettings = services::SimulatedAdSettings::Load();
+  try {
+    adSettings.ApplyOverrides(o.ads);
+  } catch (const std::invalid_argument& e) {
+    throw Problem(std::string("--ads: ") + e.what());
+  }
   std::optional<engine::Script> script;
   if (!o.script.empty()) script = engine::Script::Load(o.script);  // checked before anything runs
 
@@ -106,6 +115,10 @@ int Run(const GameOptions& o) {
       std::fprintf(stderr, "sound %s frame=%d object=%s\n", p.clip.c_str(), p.frame, p.object.c_str());
     });
   Velmaro::Analytics::StartLocalAnalytics(data);
+  // A window's player closes the ads; headless, they close by themselves.
+  adSettings.interactive = !app.headless();
+  Velmaro::Ad::UseMediationService(std::make_shared<services::SimulatedAdNetwork>(adSettings));
+  Velmaro::Ad::CAd::instance()->Init();
   engine::SceneManager::LoadSceneNow("Game");
   app.Step();  // the scene starts: the session manager shows the home page
 
@@ -156,6 +169,11 @@ void GameOptions::AddTo(CLI::App& app) {
       ->type_name("W:FROM-TO");
   app.add_option("--region", region, "The device region for the first language choice (e.g. BR, jp)");
   app.add_option("--content", content, "The content folder (default: the game's own)")->type_name("DIR");
+  app.add_option("--ads", ads,
+                 "The simulated ad network over content/config/ads.json: fill, latency (s), display_error, skip, "
+                 "revenue (USD), seed, refresh (s), or FORMAT.key for one format (rewarded, interstitial, "
+                 "app_open, banner, mrec)")
+      ->type_name("KEY=VALUE,...");
   app.add_flag("--verbose", verbose, "Print session events on stdout, one a line");
   app.add_option("--seed", seed, "Seed of the game's random draws (default: fixed headless, the clock in a window)")
       ->each([this](const std::string&) { seedGiven = true; });

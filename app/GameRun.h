@@ -19,6 +19,7 @@ struct GameOptions {
   std::string autoplay;   // "W:FROM-TO"
   std::string region;
   std::string content;
+  std::string ads;        // "key=value,..." over content/config/ads.json
   bool verbose = false;
   uint64_t seed = 0;
   bool seedGiven = false;

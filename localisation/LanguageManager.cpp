@@ -114,6 +114,15 @@ void LanguageManager::SetLanguage(::LanguageType _language) {
   MessageCenter::DispatchMessage(kChangedMessage, nullptr);
 }
 
+std::function<std::string()>& LanguageManager::CountryProvider() {
+  static std::function<std::string()> provider;
+  return provider;
+}
+
+void LanguageManager::SetCountryProvider(std::function<std::string()> provider) {
+  CountryProvider() = std::move(provider);
+}
+
 void LanguageManager::ApplyInitialLanguage() {
   if (engine::Prefs::HasKey(kLanguagePref)) {
     int stored = engine::Prefs::GetInt(kLanguagePref, -1);
@@ -126,7 +135,8 @@ void LanguageManager::ApplyInitialLanguage() {
     SetLanguage(*lang);
     return;
   }
-  ::LanguageType lang = language::FromRegion(services::DeviceLocale::Region());
+  const auto& provider = CountryProvider();
+  ::LanguageType lang = language::FromRegion(provider ? provider() : services::DeviceLocale::Region());
   engine::Prefs::SetInt(kLanguagePref, language::ToInt(lang));
   SetLanguage(lang);
 }

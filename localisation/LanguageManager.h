@@ -7,6 +7,7 @@
 //   levelText->text = lm->GetTextByKey("Level", levelText) + " " + std::to_string(n);
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -64,11 +65,17 @@ class LanguageManager : public SingletonMono<LanguageManager> {
   // otherwise the language of the device's region, which is then stored.
   void ApplyInitialLanguage();
 
+  // Where the first run's region comes from: the SDK's country query once the
+  // ad layer sets it at start-up, the device-locale service until then (or
+  // again after an empty function).
+  static void SetCountryProvider(std::function<std::string()> provider);
+
  protected:
   void Awake() override;
 
  private:
   void LoadTable();
+  static std::function<std::string()>& CountryProvider();
 };
 
 }  // namespace Velmaro::ToolUtil

@@ -15,6 +15,12 @@ namespace services {
 LocalAttribution::LocalAttribution(std::shared_ptr<EventJournal> journal)
     : _journal(journal ? std::move(journal) : std::make_shared<EventJournal>("")) {}
 
+std::string LocalAttribution::MaskedAdUnit(const std::string& adUnit) {
+  constexpr size_t kShown = 4;
+  if (adUnit.size() <= kShown) return std::string(adUnit.size(), '*');
+  return std::string(adUnit.size() - kShown, '*') + adUnit.substr(adUnit.size() - kShown);
+}
+
 bool LocalAttribution::IsValidAppToken(const std::string& token) {
   if (token.size() != 12) return false;
   for (char c : token)
@@ -38,8 +44,8 @@ void LocalAttribution::Start(const AttributionConfig& config) {
     return;
   }
   if (!IsValidAppToken(config.appToken)) {
-    engine::Log::Error("attribution: the app token \"" + config.appToken +
-                       "\" is not 12 lower-case letters and digits; the service is not started");
+    // The token is an account setting: the message names the problem, never the value.
+    engine::Log::Error("attribution: the app token is not 12 lower-case letters and digits; the service is not started");
     return;
   }
   _config = config;
@@ -75,7 +81,7 @@ void LocalAttribution::TrackAdRevenue(const AdRevenue& revenue) {
                         {"revenue", revenue.revenue},
                         {"currency", revenue.currency},
                         {"network", revenue.network},
-                        {"ad_unit", revenue.adUnit},
+                        {"ad_unit", MaskedAdUnit(revenue.adUnit)},
                         {"placement", revenue.placement}});
 }
 

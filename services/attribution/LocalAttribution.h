@@ -26,7 +26,8 @@ class LocalAttribution : public AttributionService {
   // "revenue" (double) and "currency" when set, then the session parameters.
   void TrackEvent(const AttributionEvent& event) override;
   // Line: name "ad_revenue"; parameters "source", "revenue" (double),
-  // "currency", "network", "ad_unit", "placement", then the session parameters.
+  // "currency", "network", "ad_unit" (masked), "placement", then the session
+  // parameters.
   void TrackAdRevenue(const AdRevenue& revenue) override;
 
   const std::vector<EventRecord>& Events() const { return _events; }
@@ -34,6 +35,9 @@ class LocalAttribution : public AttributionService {
   const AttributionConfig& config() const { return _config; }
 
   static bool IsValidAppToken(const std::string& token);
+  // An ad unit id as the sink writes it: an account setting, so only its last
+  // four characters show ("************3f9a"), enough to tell units apart.
+  static std::string MaskedAdUnit(const std::string& adUnit);
   // The file that remembers the attribution already reported in a data folder.
   static constexpr const char* kStateFile = "attribution-state.json";
 

@@ -214,7 +214,7 @@ TEST_F(LocalServicesTest, AttributionLinesCarryTheirOwnThenTheSessionParameters)
                                                    {"revenue", 0.0125},
                                                    {"currency", std::string("USD")},
                                                    {"network", std::string("Local")},
-                                                   {"ad_unit", std::string("0123456789abcdef")},
+                                                   {"ad_unit", std::string("************cdef")},
                                                    {"placement", std::string("TY_WinPanel")},
                                                    user}));
   // A key added again replaces its value; an empty token is recorded as tracked.
@@ -228,8 +228,14 @@ TEST_F(LocalServicesTest, AttributionStartNeedsAValidAppToken) {
     LocalAttribution attribution(nullptr);
     AttributionConfig config;
     config.appToken = bad;
+    testing::internal::CaptureStderr();
     attribution.Start(config);
+    std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(attribution.IsStarted()) << bad;
+    EXPECT_NE(err.find("app token"), std::string::npos);
+    if (*bad) {
+      EXPECT_EQ(err.find(bad), std::string::npos) << "the token itself is never logged";
+    }
   }
   LocalAttribution attribution(nullptr);
   AttributionConfig config;
