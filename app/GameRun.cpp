@@ -25,6 +25,7 @@
 #include "sdk/ads/AdRuntime.h"
 #include "sdk/ads/CAd.h"
 #include "sdk/analytics/LocalAnalyticsStart.h"
+#include "sdk/bootstrap/LocalServices.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "services/locale/DeviceLocale.h"
 
@@ -87,6 +88,12 @@ int Run(const GameOptions& o) {
   }
   std::optional<engine::Script> script;
   if (!o.script.empty()) script = engine::Script::Load(o.script);  // checked before anything runs
+  std::string urlBase, urlPath;
+  if (o.remoteConfig && !o.remoteConfig->empty() && !services::SplitConfigUrl(*o.remoteConfig, urlBase, urlPath))
+    throw Problem("--remote-config: expected an http:// or https:// address, got \"" + *o.remoteConfig + "\"");
+  Velmaro::LocalServicesOptions serviceOptions;
+  serviceOptions.remoteConfigUrl = o.remoteConfig;
+  if (!o.pushMessage.empty()) serviceOptions.pushMessages = services::LoadPushMessages(o.pushMessage);
 
   engine::Random::Seed(o.seedGiven ? o.seed : (o.headless ? 1 : static_cast<uint64_t>(
                                                                      engine::Clock::UnixSeconds(engine::Clock::Now()))));
@@ -115,6 +122,7 @@ int Run(const GameOptions& o) {
       std::fprintf(stderr, "sound %s frame=%d object=%s\n", p.clip.c_str(), p.frame, p.object.c_str());
     });
   Velmaro::Analytics::StartLocalAnalytics(data);
+  Velmaro::InstallLocalServices(serviceOptions);
   // A window's player closes the ads; headless, they close by themselves.
   adSettings.interactive = !app.headless();
   Velmaro::Ad::UseMediationService(std::make_shared<services::SimulatedAdNetwork>(adSettings));
@@ -175,6 +183,12 @@ void GameOptions::AddTo(CLI::App& app) {
                  "app_open, banner, mrec)")
       ->type_name("KEY=VALUE,...");
   app.add_flag("--verbose", verbose, "Print session events on stdout, one a line");
+  app.add_option("--remote-config", remoteConfig,
+                 "Fetch the remote configuration from URL (default: the address in content/config/remote.json; "
+                 "none: the fetch fails as without network)")
+      ->type_name("URL");
+  app.add_option("--push-message", pushMessage, "Deliver the push message(s) of a JSON file once the game listens")
+      ->type_name("FILE");
   app.add_option("--seed", seed, "Seed of the game's random draws (default: fixed headless, the clock in a window)")
       ->each([this](const std::string&) { seedGiven = true; });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace CLI {
@@ -23,6 +24,8 @@ struct GameOptions {
   bool verbose = false;
   uint64_t seed = 0;
   bool seedGiven = false;
+  std::optional<std::string> remoteConfig;  // URL; else the address of content/config/remote.json
+  std::string pushMessage;                  // a push message file delivered at start
 
   void AddTo(CLI::App& app);
 };

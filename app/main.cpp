@@ -1,5 +1,6 @@
 // glassfall: the game's one executable: the game in a window or headless, and
-// the commands that look into a data folder (prefs, analytics).
+// the commands that look into a data folder (prefs, analytics) or stand in for
+// a service (remote-config serve).
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/GameRun.h"
 #include "engine/prefs/PrefsCommand.h"
 #include "services/analytics/AnalyticsCommand.h"
+#include "services/remoteconfig/RemoteConfigServe.h"
 
 namespace {
 
@@ -35,6 +37,14 @@ int main(int argc, char** argv) {
   CLI::App* analytics = app.add_subcommand("analytics", "Print the recorded analytics and attribution events, oldest first");
   analytics->add_option("--data-dir", analyticsDir, "The data folder (default: the player's own)");
 
+  std::string serveFile;
+  int servePort = services::kDefaultConfigPort;
+  CLI::App* remoteConfig = app.add_subcommand("remote-config", "Stand in for the remote configuration server");
+  remoteConfig->require_subcommand(1);
+  CLI::App* serve = remoteConfig->add_subcommand("serve", "Serve a JSON file of keys and values on loopback until stopped");
+  serve->add_option("file", serveFile, "The JSON file (read again for every request)")->required()->type_name("FILE");
+  serve->add_option("--port", servePort, "The port on 127.0.0.1 (0: any free port)")->type_name("N");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -43,5 +53,6 @@ int main(int argc, char** argv) {
   }
   if (prefs->parsed()) return RunPrefs(prefsDir, prefsArgs);
   if (analytics->parsed()) return services::RunAnalyticsCommand(analyticsDir, std::cout, std::cerr);
+  if (serve->parsed()) return services::RunRemoteConfigServe(serveFile, servePort, std::cout, std::cerr);
   return RunGame(game);
 }

@@ -1,9 +1,12 @@
 // Script commands of the application layer:
 //   click NAME_OR_PATH   press and release on the centre of an active UI element
 //   screenshot FILE      the last frame as a 1280x720 PNG
+//   pause | resume       the application goes to the background or comes back,
+//                        as a window's focus or minimise change does
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Script.h"
 #include "engine/render/Raster.h"
 #include "engine/ui/UIQuery.h"
@@ -69,6 +72,29 @@ class ScreenshotStep : public ScriptStep {
  private:
   std::string _file;
 };
+
+// One frame: the pause or resume reaches every behaviour at the frame's start.
+class PauseStep : public ScriptStep {
+ public:
+  explicit PauseStep(bool paused) : _paused(paused) {}
+  Result Tick(ScriptContext&) override {
+    Engine::Current().ApplicationPause(_paused);
+    return Result::Done;
+  }
+
+ private:
+  bool _paused;
+};
+
+ScriptCommandFactory PauseFactory(bool paused) {
+  return [paused](const std::vector<std::string>& args) -> std::unique_ptr<ScriptStep> {
+    ScriptCommands::ExpectCount(args, 0);
+    return std::make_unique<PauseStep>(paused);
+  };
+}
+
+const ScriptCommandRegistrar g_pause("pause", PauseFactory(true), "pause");
+const ScriptCommandRegistrar g_resume("resume", PauseFactory(false), "resume");
 
 const ScriptCommandRegistrar g_click(
     "click",

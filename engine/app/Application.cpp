@@ -140,10 +140,13 @@ void Application::PumpEvents() {
           else Quit();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           input.ReleaseAll();
+          SetBackground(_minimised, true);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          SetBackground(_minimised, false);
         } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          _engine->ApplicationPause(true);
+          SetBackground(true, _focusLost);
         } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-          _engine->ApplicationPause(false);
+          SetBackground(false, _focusLost);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           SDL_GetWindowSize(window->window(), &ww, &wh);
           mapping = ViewMapping::Letterbox(ww, wh);
@@ -157,6 +160,14 @@ void Application::PumpEvents() {
     }
     input.FeedSdlEvent(e, mapping);
   }
+}
+
+void Application::SetBackground(bool minimised, bool focusLost) {
+  const bool wasPaused = _minimised || _focusLost;
+  _minimised = minimised;
+  _focusLost = focusLost;
+  const bool paused = _minimised || _focusLost;
+  if (paused != wasPaused) _engine->ApplicationPause(paused);
 }
 
 void Application::Step() {

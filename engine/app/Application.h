@@ -4,6 +4,8 @@
 //   - in a window: real time, one frame per display refresh (vsync, else
 //     paced to 60 per second), letterboxed 16:9, F11 toggles fullscreen,
 //     closing the window calls the quit callback (the game saves, then quits);
+//     losing the focus or being minimised pauses the application (the
+//     behaviours' OnApplicationPause(true)), getting both back resumes it;
 //   - headless: frames of exactly 1/60 s, as fast as the machine allows, no
 //     window, drawing offscreen (when screenshots are wanted) or not at all.
 // Without a display a window run never fails: it falls back to headless
@@ -86,6 +88,8 @@ class Application {
  private:
   void OpenBackend();
   void PumpEvents();
+  // The window's state; OnApplicationPause is called when "in the background" changes.
+  void SetBackground(bool minimised, bool focusLost);
   ApplicationOptions _options;
   std::unique_ptr<Engine> _engine;
   std::unique_ptr<RenderBackend> _renderBackend;
@@ -93,6 +97,8 @@ class Application {
   bool _headless = true;
   bool _videoStarted = false;
   bool _quit = false;
+  bool _minimised = false;
+  bool _focusLost = false;
   int _frames = 0;
   double _lastTime = -1;  // steady clock seconds of the last window frame
   std::function<void()> _onQuit;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "services/async/MainThread.h"
 
 namespace services {
 
@@ -20,28 +20,13 @@ const char* DependencyStatusName(DependencyStatus status) {
   return "UnavailableOther";
 }
 
-namespace {
-
-// Runs fn on the main thread after `frames` dispatcher turns (one per frame).
-void PostAfterFrames(engine::Dispatcher& dispatcher, int frames, std::function<void()> fn) {
-  if (frames <= 1) {
-    dispatcher.Post(std::move(fn));
-    return;
-  }
-  dispatcher.Post([&dispatcher, frames, fn = std::move(fn)]() mutable {
-    PostAfterFrames(dispatcher, frames - 1, std::move(fn));
-  });
-}
-
-}  // namespace
-
 LocalAnalytics::LocalAnalytics(std::shared_ptr<EventJournal> journal, LocalAnalyticsSettings settings)
     : _journal(journal ? std::move(journal) : std::make_shared<EventJournal>("")), _settings(settings) {}
 
 void LocalAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
   if (!done) return;
   DependencyStatus status = _settings.dependencyStatus;
-  PostAfterFrames(engine::Engine::Current().dispatcher(), std::max(1, _settings.dependencyCheckFrames),
+  PostAfterFrames(std::max(1, _settings.dependencyCheckFrames),
                   [status, done = std::move(done)] { done(status); });
 }
 

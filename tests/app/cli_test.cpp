@@ -17,6 +17,10 @@ TEST(CliTest, BadArgumentsExitTwoWithAMessageNamingTheProblem) {
       {"--headless --level one", "--level"},
       {"--headless --autoplay 1:5-2", "--autoplay"},
       {"--headless --no-such-option", "no-such-option"},
+      {"--headless --remote-config ftp://127.0.0.1/c.json", "--remote-config"},
+      {"--headless --push-message no/such/message.json", "no/such/message.json"},
+      {"remote-config serve no/such/pacing.json --port 0", "no/such/pacing.json"},
+      {"remote-config", "subcommand"},
   };
   for (auto& c : cases) {
     std::string err;

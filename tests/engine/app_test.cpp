@@ -1,5 +1,6 @@
 // The application: headless frames, backends and their fallback, screenshots
-// read back from the PNG, and the click and screenshot script commands.
+// read back from the PNG, the window's focus and minimise changes as pause and
+// resume, and the click, screenshot, pause and resume script commands.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -53,6 +54,20 @@ bool Near(uint32_t a, uint32_t b, int tol = 4) {
   for (int s = 0; s < 32; s += 8)
     if (std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255)) > tol) return false;
   return true;
+}
+
+// Every OnApplicationPause it hears, "pause" or "resume".
+class PauseListener : public engine::Behaviour {
+ public:
+  std::vector<std::string> heard;
+  void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+};
+
+void PushWindowEvent(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  SDL_PushEvent(&e);
 }
 
 // A camera of 100 px per unit and a 100 x 60 px red sprite whose centre is 2 units right and 1 up.
@@ -197,6 +212,41 @@ TEST(ApplicationTest, AWindowLetterboxesAndItsFrameReadsBackAt1280x720) {
   else unsetenv("SDL_VIDEODRIVER");
 }
 
+TEST(ApplicationTest, LosingTheFocusOrBeingMinimisedPausesOnceAndGettingBothBackResumes) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  {
+    [[maybe_unused]] LeakCheckPause pause;
+    engine::ApplicationOptions o;
+    o.vsync = false;
+    engine::Application app(o);
+    if (app.backend() != engine::DrawBackend::Window) GTEST_SKIP() << "SDL's offscreen video driver is not available";
+    app.Run(1);
+    SDL_FlushEvent(SDL_WINDOWEVENT);  // the window's own opening events
+    auto* listener = engine::GameObject::Create("Listener")->AddComponent<PauseListener>();
+    struct Step {
+      Uint8 event;
+      std::vector<std::string> heard;
+    };
+    const Step steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, {"pause"}},
+        {SDL_WINDOWEVENT_MINIMIZED, {"pause"}},  // already in the background
+        {SDL_WINDOWEVENT_RESTORED, {"pause"}},   // still without the focus
+        {SDL_WINDOWEVENT_FOCUS_GAINED, {"pause", "resume"}},
+        {SDL_WINDOWEVENT_MINIMIZED, {"pause", "resume", "pause"}},
+        {SDL_WINDOWEVENT_RESTORED, {"pause", "resume", "pause", "resume"}},
+    };
+    for (const Step& step : steps) {
+      PushWindowEvent(step.event);
+      app.Run(1);
+      EXPECT_EQ(listener->heard, step.heard) << "after window event " << int(step.event);
+    }
+  }
+  if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+}
+
 class AppCommandsTest : public testsupport::EngineFixture {
  protected:
   void SetUp() override {
@@ -305,6 +355,14 @@ TEST_F(AppCommandsTest, ScreenshotCommandWritesThePicture) {
   EXPECT_TRUE(Near(png->PixelAt(840, 260), 0xFFE02020));
   EXPECT_THROW(engine::Script::Parse("screenshot\n", "s"), engine::ScriptError);
   EXPECT_THROW(engine::Script::Parse("click\n", "s"), engine::ScriptError);
+}
+
+TEST_F(AppCommandsTest, PauseAndResumeReachEveryBehaviourOneFrameEach) {
+  auto* listener = engine::GameObject::Create("Listener")->AddComponent<PauseListener>();
+  int frames = RunScript("pause\nwait 3\nresume\nresume\n");
+  EXPECT_EQ(listener->heard, (std::vector<std::string>{"pause", "resume", "resume"}));
+  EXPECT_EQ(frames, 6);
+  EXPECT_THROW(engine::Script::Parse("pause now\n", "s"), engine::ScriptError);
 }
 
 }  // namespace

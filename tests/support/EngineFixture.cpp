@@ -1,6 +1,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>
+#include <thread>
 
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
@@ -24,6 +25,16 @@ EngineFixture::~EngineFixture() {
 }
 
 void EngineFixture::RunSeconds(double seconds) { RunFrames(static_cast<int>(std::ceil(seconds * 60 - 1e-9))); }
+
+bool EngineFixture::RunFramesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 void EngineFixture::Press(engine::Vec2 screen) {
   engine::InputSystem::Get().PointerDown(screen);

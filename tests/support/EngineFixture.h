@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,10 @@ class EngineFixture : public ::testing::Test {
   void RunFrames(int n) { engine->RunFrames(n); }
   // ceil(seconds * 60) frames.
   void RunSeconds(double seconds);
+  // Frames until done() holds, for answers that come from other threads (a
+  // real HTTP server): false when `limit` of real time passed first.
+  bool RunFramesUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
   // Moves the wall clock (the clock starts fixed at 2026-03-01 12:00:00 local time).
   void AdvanceClock(std::chrono::seconds by) { engine::Clock::Advance(by); }
 

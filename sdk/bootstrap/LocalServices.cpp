@@ -1,0 +1,19 @@
+#include "sdk/bootstrap/LocalServices.h"
+
+#include "sdk/bootstrap/BootstrapRuntime.h"
+
+namespace Velmaro {
+
+LocalServices InstallLocalServices(const LocalServicesOptions& options) {
+  services::RemoteConfigSettings remote = services::RemoteConfigSettings::Load();
+  if (options.remoteConfigUrl) remote.url = *options.remoteConfigUrl;
+  LocalServices s;
+  s.remoteConfig = std::make_shared<services::HttpRemoteConfig>(remote);
+  s.push = std::make_shared<services::LocalPushMessaging>();
+  for (const auto& m : options.pushMessages) s.push->Deliver(m);
+  s.social = std::make_shared<services::LocalSocial>(services::LocalSocialSettings::Load());
+  UseBootstrapServices(s.remoteConfig, s.push, s.social);
+  return s;
+}
+
+}  // namespace Velmaro
