@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "bench/support/Figures.h"
+#include "bench/support/FreshGame.h"
 #include "bench/support/Timing.h"
 #include "engine/app/Application.h"
 #include "engine/input/InputSystem.h"
@@ -68,16 +69,9 @@ void Headlines() {
   });
 
   // A language change on the world page with the grid of world 1 open, drawn offscreen.
-  engine::Prefs::UseMemory();
-  Velmaro::ToolUtil::LanguageTool::IsLanguageToolBool = false;
-  KQ::PoolMgr::Reset();
-  KQ::ViewMgr::Reset();
   {
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.screenshots = true;
-    engine::Application app(options);
-    engine::SceneManager::LoadSceneNow("Game");
+    bench::FreshGame game(true);
+    engine::Application& app = game.app;
     app.Step();
     auto& scripts = engine::InputSystem::Get().scripts();
     scripts.Start(engine::Script::Parse("click PlayBtn\nclick WorldBtn_1\nwait 2\n", "bench"));
@@ -93,8 +87,6 @@ void Headlines() {
       return NowMs() - t0;
     });
   }
-  KQ::PoolMgr::Reset();
-  KQ::ViewMgr::Reset();
 }
 
 void BM_HomeFirstFrame(benchmark::State& state) {

@@ -3,8 +3,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
 #include <string>
 
+#include "engine/json/Json.h"
 #include "tests/app/RunGlassfall.h"
 #include "tests/support/TempDir.h"
 
@@ -21,6 +26,8 @@ TEST(CliTest, BadArgumentsExitTwoWithAMessageNamingTheProblem) {
       {"--headless --push-message no/such/message.json", "no/such/message.json"},
       {"remote-config serve no/such/pacing.json --port 0", "no/such/pacing.json"},
       {"remote-config", "subcommand"},
+      {"--headless --ads speed=1", "--ads: speed"},
+      {"--headless --ads fill=2", "--ads: fill"},
   };
   for (auto& c : cases) {
     std::string err;
@@ -54,6 +61,42 @@ TEST(CliTest, PrefsCommandEditsAndDumpsADataFolder) {
   EXPECT_EQ(dump.out, "{\"Coin\":30,\"Name\":\"{\\\"a\\\":1}\"}\n");
   EXPECT_EQ(RunGlassfall("prefs" + d + "get Missing").status, 1);
   EXPECT_EQ(RunGlassfall("prefs" + d + "get Coin").out, "30\n");
+}
+
+// Every value of the ad account settings (tests run in the source tree).
+std::vector<std::string> AdAccountSettings() {
+  std::vector<std::string> out;
+  for (const char* file : {"content/config/mediation.json", "content/config/attribution.json"}) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::Json j = engine::Json::parse(text.str(), nullptr, false);
+    std::function<void(const engine::Json&)> walk = [&](const engine::Json& v) {
+      if (v.is_string()) out.push_back(v.get<std::string>());
+      if (v.is_object())
+        for (const auto& [key, value] : v.items()) walk(value);
+    };
+    walk(j);
+  }
+  return out;
+}
+
+// The simulated network as shipped fills every load, and pays for the banner
+// it shows; told to fill nothing, it reports failed loads and earns nothing.
+// No ad account setting ever reaches the event files.
+TEST(CliTest, TheAdsOptionSetsTheSimulatedNetwork) {
+  ASSERT_EQ(AdAccountSettings().size(), 7u) << "the SDK key, five ad unit ids and the app token";
+  for (bool fill : {true, false}) {
+    SCOPED_TRACE(fill ? "shipped" : "fill=0");
+    testsupport::TempDir dir;
+    std::string d = " --data-dir " + dir.path();
+    ASSERT_EQ(RunGlassfall("--headless --frames 90" + d + (fill ? "" : " --ads fill=0")).status, 0);
+    std::string events = RunGlassfall("analytics" + d).out;
+    EXPECT_EQ(events.find("\"C_Ad_Interstitial_Load_Succed\"") != std::string::npos, fill) << events;
+    EXPECT_EQ(events.find("\"C_Ad_Interstitial_Load_Error\"") != std::string::npos, !fill) << events;
+    EXPECT_EQ(events.find("\"ad_revenue\"") != std::string::npos, fill) << events;
+    for (const std::string& setting : AdAccountSettings()) EXPECT_EQ(events.find(setting), std::string::npos);
+  }
 }
 
 TEST(CliTest, AnalyticsCommandOfAnEmptyFolderPrintsNothing) {
