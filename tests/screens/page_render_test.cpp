@@ -137,11 +137,11 @@ TEST_F(PageRenderTest, TheWinPageDrawsTheStarsEarned) {
   mgr()->Star = 2;
   auto* win = KQ::ViewMgr::ShowViewPage<TY_WinPanel>();
   win->SetCoinText("200");
-  auto two = Frame("win_en", 130);  // the stars have popped in, settled, and their bursts are over
+  auto two = Frame("win_en", 160);  // the stars have popped in and settled, the bursts and confetti are over
   win->Hide();
   mgr()->Star = 3;
   KQ::ViewMgr::ShowViewPage<TY_WinPanel>();
-  auto three = Frame("win_3_en", 130);
+  auto three = Frame("win_3_en", 160);
   ASSERT_TRUE(two && three);
   engine::Rect third = ScreenRect(FindActive("Star_3"));
   EXPECT_GT(Changed(*two, *three, third), 500);
