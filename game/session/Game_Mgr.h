@@ -1,6 +1,7 @@
 // Game_Mgr: the one game manager. Owns the progress record, starts a level of
-// a world, keeps the state of the running attempt, decides the win, awards
-// stars and coins, and moves between levels and back home.
+// a world, keeps the state of the running attempt and owns its end (the win,
+// every loss, the result page that follows), awards stars and coins, and
+// moves between levels and back home.
 #pragma once
 
 #include <functional>
