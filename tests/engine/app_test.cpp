@@ -207,6 +207,15 @@ TEST(ApplicationTest, AWindowLetterboxesAndItsFrameReadsBackAt1280x720) {
     EXPECT_TRUE(engine::InputSystem::Get().ButtonHeld(0));
     EXPECT_NEAR(engine::InputSystem::Get().pointerPosition().x, 840, 1);
     EXPECT_NEAR(engine::InputSystem::Get().pointerPosition().y, 260, 1);
+    // F11 toggles fullscreen, and back.
+    for (bool expected : {true, false}) {
+      SDL_Event f11{};
+      f11.type = SDL_KEYDOWN;
+      f11.key.keysym.sym = SDLK_F11;
+      SDL_PushEvent(&f11);
+      app.Run(1);
+      EXPECT_EQ(window->fullscreen(), expected);
+    }
   }
   if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   else unsetenv("SDL_VIDEODRIVER");
