@@ -15,6 +15,7 @@
 #include "screens/home/TY_StartPanel.h"
 #include "screens/panels/TY_FailPanel.h"
 #include "screens/panels/TY_WinPanel.h"
+#include "sdk/ads/AdRuntime.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ constexpr int kSettleFrames = 10 * 60;
 constexpr int kLevelFrames = 10 * 60 * 60;
 // The result page comes a moment after the attempt ends (two seconds after a win).
 constexpr int kResultPageFrames = 4 * 60;
+// A full-screen ad closes by itself within its watch time (15 s at the most by default).
+constexpr int kAdFrames = 60 * 60;
 // Long enough for the win page's stars to have popped.
 constexpr int kResultPageSettleFrames = 90;
 
@@ -71,6 +74,12 @@ bool Press(engine::Application& app, const std::string& name) {
   return pressed;
 }
 
+// Waits, as a player does, until the full-screen ad in front of the game is gone.
+void AwaitAdClosed(engine::Application& app) {
+  const auto& mediation = Velmaro::Ad::AdRuntime::Current().mediation;
+  app.RunUntil([&] { return !mediation || !mediation->IsShowingFullscreenAd(); }, kAdFrames);
+}
+
 // Waits for the result page as a player does and leaves it: a win's page by
 // its Next button (the next level starts), a loss's by its home button (back
 // to the world page, the level gone). True when the next level was started.
@@ -80,7 +89,11 @@ void AwaitResultPage(engine::Application& app) {
 
 bool LeaveResultPage(engine::Application& app, bool won) {
   AwaitResultPage(app);
-  if (won && PageShown<TY_WinPanel>()) return Press(app, "levelupBtn");
+  if (won && PageShown<TY_WinPanel>()) {
+    if (!Press(app, "levelupBtn")) return false;
+    AwaitAdClosed(app);  // the next button's interstitial: the next level waits behind it
+    return true;
+  }
   if (PageShown<TY_FailPanel>() && Press(app, "menuBtn")) KQ::ViewMgr::HideViewPage<TY_SelectWorldPanel>();
   return false;
 }
