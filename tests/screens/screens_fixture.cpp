@@ -8,6 +8,8 @@
 #include "engine/resources/Template.h"
 #include "framework/views/PoolMgr.h"
 #include "game/session/SaveInfo.h"
+#include "sdk/ads/AdRuntime.h"
+#include "sdk/ads/CAd.h"
 
 namespace screens_test {
 
@@ -20,6 +22,44 @@ ScreensFixture::~ScreensFixture() {
   engine.reset();  // the scene goes first: its pages unregister while the registries still exist
   KQ::PoolMgr::Reset();
   KQ::ViewMgr::Reset();
+}
+
+services::SimulatedAdSettings ScreensFixture::QuickAds() {
+  services::SimulatedAdSettings s;
+  s.initLatency = 0;
+  for (auto& f : s.formats) f.latency = 0;
+  s.interstitialWatch = 1;
+  s.rewardedWatch = 2;
+  return s;
+}
+
+void ScreensFixture::StartAds(services::SimulatedAdSettings settings) {
+  analytics = Velmaro::Analytics::StartLocalAnalytics("");
+  RunFrames(3);  // the analytics dependency check
+  network = std::make_shared<services::SimulatedAdNetwork>(settings);
+  Velmaro::Ad::UseMediationService(network);
+  Velmaro::Ad::CAd::instance()->Init();
+  RunFrames(3);  // the network's start and its first loads
+}
+
+std::vector<std::string> ScreensFixture::AdEvents() const {
+  std::vector<std::string> out;
+  if (!analytics.analytics) return out;
+  for (const auto& e : analytics.analytics->Events()) {
+    std::string scenes, position;
+    for (const auto& p : e.params) {
+      if (p.name == "ad_scenes") scenes = std::get<std::string>(p.value);
+      if (p.name == "ad_position") position = std::get<std::string>(p.value);
+    }
+    out.push_back(e.name + (scenes.empty() && position.empty() ? "" : " " + scenes + "/" + position));
+  }
+  return out;
+}
+
+int ScreensFixture::CountEvents(const std::string& prefix) const {
+  int n = 0;
+  for (const auto& e : AdEvents()) n += e.rfind(prefix, 0) == 0;
+  return n;
 }
 
 void ScreensFixture::StoreRecord(const std::string& json) { engine::Prefs::SetString(KeyInfo::SaveInfo_key, json); }

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "framework/views/ViewMgr.h"
 #include "game/session/Game_Mgr.h"
+#include "sdk/analytics/LocalAnalyticsStart.h"
+#include "services/ads/SimulatedAdNetwork.h"
 #include "tests/support/EngineFixture.h"
 
 namespace screens_test {
@@ -26,6 +28,18 @@ class ScreensFixture : public testsupport::EngineFixture {
   // Loads the game scene and runs its first frame (the session starts on the
   // home page). A test that wants a stored record calls StoreRecord before this.
   void StartGame();
+  // The ad layer over a simulated network, as the game starts it, with the
+  // analytics ready in memory; before StartGame. The default settings fill
+  // every load in a frame and close an interstitial after 1 s, a rewarded ad
+  // (paid) after 2 s.
+  static services::SimulatedAdSettings QuickAds();
+  void StartAds(services::SimulatedAdSettings settings = QuickAds());
+  // The analytics events logged so far (name, then ad_scenes and ad_position
+  // when it has them: "C_Ad_showAdAnyway GoHome/GoHome").
+  std::vector<std::string> AdEvents() const;
+  // How many of them start with prefix.
+  int CountEvents(const std::string& prefix) const;
+
   // Stores a progress record (the JSON of Game_Info) as the saved one.
   void StoreRecord(const std::string& json);
   // A record of the first start with the star rows filled in by fill(world, level) (levels from 1).
@@ -47,6 +61,8 @@ class ScreensFixture : public testsupport::EngineFixture {
   static std::string TextOf(engine::GameObject* root, const std::string& name);
 
   engine::GameObject* canvas = nullptr;
+  Velmaro::Analytics::LocalAnalyticsHandles analytics;
+  std::shared_ptr<services::SimulatedAdNetwork> network;
 };
 
 }  // namespace screens_test
