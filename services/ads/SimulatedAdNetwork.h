@@ -111,16 +111,15 @@ class SimulatedAdNetwork : public AdMediationService {
   // Where the close control of the full-screen ad is drawn.
   static engine::ClipRect CloseRect();
 
-  // The frame's work: advances the network's time by dt seconds and hands
-  // the notifications that fell due to the dispatcher. Run once a frame by
-  // the engine (real, unscaled time).
+ private:
+  // Run by the engine-side screen: the frame's work (advances the network's
+  // time by dt real seconds and hands the notifications that fell due to the
+  // dispatcher), input before the game sees it (true when the ads take the
+  // event), and drawing the shown ad views and the full-screen ad.
   void Advance(double dt);
-  // Input before the game sees it; true when the ads take the event.
   bool TakeInput(const engine::InputEvent& e);
-  // Draws the shown ad views and the full-screen ad.
   void Draw(engine::DrawContext& ctx) const;
 
- private:
   struct FullscreenSlot {
     bool loading = false;
     bool ready = false;
