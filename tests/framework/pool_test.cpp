@@ -7,6 +7,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/resources/Resources.h"
 #include "framework/views/PoolMgr.h"
+#include "framework/core/SessionLog.h"
 #include "framework/views/ViewMgr.h"
 #include "tests/support/EngineFixture.h"
 
@@ -148,6 +149,21 @@ TEST_F(PoolTest, PagesGoUnderTheirLayoutContainerAndKeepTheirVisibility) {
   KQ::ViewMgr::InitViewPage<HomePage>();
   EXPECT_FALSE(page->gameObject()->activeSelf());
   EXPECT_EQ(page->inits, 1);
+}
+
+// "page CLASS" each time a page goes from hidden to shown: its very first
+// show (which also makes it) included, a show of a shown page not.
+TEST_F(PoolTest, EveryShowOfAHiddenPageIsReportedTheFirstIncluded) {
+  KQ::PoolMgr::ReadPoolPre();
+  MakeViewMgr();
+  std::vector<std::string> lines;
+  SessionLog::SetSink([&lines](const std::string& line) { lines.push_back(line); });
+  KQ::ViewMgr::ShowViewPage<HomePage>();
+  KQ::ViewMgr::ShowViewPage<HomePage>();
+  KQ::ViewMgr::HideViewPage<HomePage>();
+  KQ::ViewMgr::ShowViewPage<HomePage>();
+  SessionLog::SetSink(nullptr);
+  EXPECT_EQ(lines, (std::vector<std::string>{"page HomePage", "page HomePage"}));
 }
 
 }  // namespace
