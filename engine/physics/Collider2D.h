@@ -38,6 +38,11 @@ class Collider2D : public Behaviour {
   float friction = 0.4f;
   float bounciness = 0;
   float density = 1;  // for bodies that use auto mass
+  // Debris (the pieces of a broken picture): touches only colliders of
+  // static bodies, bullets and other debris, so it never pushes, carries or
+  // wakes anything else that moves. Read when the collider joins the
+  // simulation: set it while its object is inactive.
+  bool debris = false;
 
   Collider2D();
   ~Collider2D() override;

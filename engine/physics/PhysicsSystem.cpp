@@ -23,6 +23,36 @@ namespace engine {
 
 namespace {
 
+// Collision categories: what stays fixed in place, bullets (fast projectiles
+// such as the ball), what else moves, and debris. Debris touches only what
+// is fixed, bullets and other debris; every other pair collides as Box2D's
+// default filter has it.
+constexpr uint16 kMovingCategory = 0x0001;
+constexpr uint16 kStaticCategory = 0x0002;
+constexpr uint16 kBulletCategory = 0x0004;
+constexpr uint16 kDebrisCategory = 0x8000;
+
+b2Filter FilterOf(const Collider2D& c, const b2Body& body) {
+  b2Filter f;
+  f.categoryBits = body.GetType() == b2_staticBody ? kStaticCategory : body.IsBullet() ? kBulletCategory : kMovingCategory;
+  if (c.debris) {
+    f.categoryBits = kDebrisCategory;
+    f.maskBits = kDebrisCategory | kStaticCategory | kBulletCategory;
+  }
+  return f;
+}
+
+// After a body changes type or becomes a bullet, its fixtures change category
+// (only those whose filter differs are refiltered).
+void RefilterFixtures(b2Body* body) {
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    auto* c = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
+    if (!c) continue;
+    const b2Filter want = FilterOf(*c, *body), have = f->GetFilterData();
+    if (want.categoryBits != have.categoryBits || want.maskBits != have.maskBits) f->SetFilterData(want);
+  }
+}
+
 b2BodyType ToB2(RigidbodyType2D t) {
   switch (t) {
     case RigidbodyType2D::Dynamic: return b2_dynamicBody;
@@ -420,6 +450,7 @@ void PhysicsSystem::SyncBody(Rigidbody2D* rb, double h) {
   b2Body* b = rb->_body;
   if (rb->bodyType != rb->_appliedType) {
     b->SetType(ToB2(rb->bodyType));
+    RefilterFixtures(b);
     rb->_appliedType = rb->bodyType;
     rb->_massDirty = true;
     rb->_following = false;
@@ -427,7 +458,10 @@ void PhysicsSystem::SyncBody(Rigidbody2D* rb, double h) {
   if (b->GetGravityScale() != GravityScale(rb->gravityScale)) b->SetGravityScale(GravityScale(rb->gravityScale));
   if (b->GetLinearDamping() != Damping(rb->drag)) b->SetLinearDamping(Damping(rb->drag));
   if (b->GetAngularDamping() != Damping(rb->angularDrag)) b->SetAngularDamping(Damping(rb->angularDrag));
-  if (b->IsBullet() != rb->bullet) b->SetBullet(rb->bullet);
+  if (b->IsBullet() != rb->bullet) {
+    b->SetBullet(rb->bullet);
+    RefilterFixtures(b);
+  }
   if (rb->freezeRotation != rb->_appliedFreeze) {
     b->SetFixedRotation(rb->freezeRotation);
     rb->_appliedFreeze = rb->freezeRotation;
@@ -562,6 +596,7 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
   fd.restitution = std::max(0.0f, c->bounciness);
   fd.density = std::max(0.0f, c->density);
   fd.isSensor = c->isTrigger;
+  fd.filter = FilterOf(*c, *target);
   fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
   bool mirrored = M.Determinant() < 0;
   for (auto& s : shapes) {

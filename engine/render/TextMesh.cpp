@@ -34,13 +34,24 @@ void TextMesh::Draw(DrawContext& ctx) const {
   float w = layout->width * k, h = layout->height * k;
   float left = -AnchorX(anchor) * w, top = AnchorY(anchor) * h;
   Affine2 layoutToLocal{k, 0, 0, -k, left, top};
+  if (outlineWidth > 0 && outlineColor.a > 0) {
+    const float d = outlineWidth * unit;  // local units
+    const float diagonal = d * 0.7071f;
+    const Vec2 around[8] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {diagonal, diagonal}, {-diagonal, diagonal}, {diagonal, -diagonal}, {-diagonal, -diagonal}};
+    Color rim = outlineColor;
+    rim.a *= color.a;
+    for (Vec2 o : around) {
+      Affine2 shifted{k, 0, 0, -k, left + o.x, top + o.y};
+      DrawTextLayout(ctx, *layout, local * shifted, layout->width, AnchorX(alignment), rim);
+    }
+  }
   DrawTextLayout(ctx, *layout, local * layoutToLocal, layout->width, AnchorX(alignment), color);
 }
 
 void TextMesh::Reflect(Fields<TextMesh>& f) {
   f("text", &TextMesh::text)("font", &TextMesh::font)("fontSize", &TextMesh::fontSize)(
       "characterSize", &TextMesh::characterSize)("lineSpacing", &TextMesh::lineSpacing)("anchor", &TextMesh::anchor)(
-      "alignment", &TextMesh::alignment);
+      "alignment", &TextMesh::alignment)("outlineColor", &TextMesh::outlineColor)("outlineWidth", &TextMesh::outlineWidth);
 }
 GLASSFALL_COMPONENT(TextMesh)
 

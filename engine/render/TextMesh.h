@@ -25,6 +25,10 @@ class TextMesh : public Renderer {
   float lineSpacing = 1;
   TextAnchor anchor = TextAnchor::MiddleCenter;
   TextAnchor alignment = TextAnchor::MiddleCenter;  // only its column is used (left, centre, right)
+  // A rim around the glyphs (eight copies drawn under the text), in font
+  // pixels like fontSize; none while outlineWidth is 0 or the colour clear.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;
 
   // Size of the text in local units (unrotated, unscaled).
   Vec2 LocalSize() const;

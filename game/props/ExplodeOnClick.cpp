@@ -11,7 +11,7 @@ void ExplodeOnClick::Start() { _breaker = GetComponent<engine::Fracture2D>(); }
 void ExplodeOnClick::OnCollisionEnter2D(engine::Collision2D& collision) {
   if (_isDes || !collision.CompareTag(props::kGroundTag)) return;
   _isDes = true;
-  props::Shatter(gameObject(), _breaker.Get());
+  props::Shatter(gameObject(), _breaker.Get(), props::HitPoint(collision, gameObject()));
 }
 
 GLASSFALL_COMPONENT(ExplodeOnClick)

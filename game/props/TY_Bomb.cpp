@@ -8,6 +8,7 @@
 #include "game/effects/SpawnEffect.h"
 #include "game/effects/TY_GasExplosionFire.h"
 #include "game/props/PropTags.h"
+#include "game/slingshot/TY_Camera.h"
 
 engine::Vec2 TY_Bomb::PushForce(engine::Vec2 bombPosition, engine::Vec2 bodyPosition) {
   engine::Vec2 offset = bodyPosition - bombPosition;
@@ -25,6 +26,7 @@ void TY_Bomb::OnCollisionEnter2D(engine::Collision2D& collision) {
 void TY_Bomb::Explode() {
   const engine::Vec2 at = transform()->position().xy();
   effects::SpawnEffect<TY_GasExplosionFire>(transform()->position());
+  if (TY_Camera::exists()) TY_Camera::Instance()->Shake();
   gameObject()->SetActive(false);
   for (const engine::RaycastHit2D& hit : engine::Physics2D::CircleCastAll(at, kRadius, {}, 0)) {
     if (!hit.rigidbody) continue;

@@ -1,6 +1,6 @@
 // TY_Bomb: explodes when the ball hits it. Every body within 4 units is
 // pushed away from the bomb with a force of 150 times its distance, so the
-// farther ones fly harder.
+// farther ones fly harder; the view shakes.
 #pragma once
 
 #include "engine/core/Behaviour.h"

@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "framework/audio/MusicUtil.h"
 #include "game/effects/SpawnEffect.h"
+#include "game/effects/TY_ScorePopup.h"
 #include "game/effects/TY_SoulEvilDeath.h"
 #include "game/looks/LookCatalogue.h"
 #include "game/props/PropTags.h"
@@ -26,9 +27,9 @@ void TY_Bottle::Start() {
   props::PrepareShatter(_breaker.Get());
 }
 
-void TY_Bottle::Break() {
+void TY_Bottle::Break(engine::Vec2 hit) {
   _isDes = true;
-  props::Shatter(gameObject(), _breaker.Get());
+  props::Shatter(gameObject(), _breaker.Get(), hit);
 }
 
 void TY_Bottle::OnCollisionEnter2D(engine::Collision2D& collision) {
@@ -38,7 +39,7 @@ void TY_Bottle::OnCollisionEnter2D(engine::Collision2D& collision) {
     // too): it arms it.
     if (!session->IsWin && isPoison && !_isDes) {
       const engine::Vec3 at = transform()->position();
-      Break();
+      Break(props::HitPoint(collision, gameObject()));
       session->LoseLevel("bottle");
       effects::SpawnEffect<TY_SoulEvilDeath>(at);
     }
@@ -49,7 +50,9 @@ void TY_Bottle::OnCollisionEnter2D(engine::Collision2D& collision) {
     session->PlayBottle();
     return;
   }
-  Break();
+  const engine::Vec3 at = transform()->position();
+  Break(props::HitPoint(collision, gameObject()));
+  TY_ScorePopup::Play({at.x, at.y + kPopupRise, at.z});
   session->RemoveBottlesCount();
   KQ::MusicUtil::Instance()->PlayEffectMusic(kBreakSound, false, false);
 }

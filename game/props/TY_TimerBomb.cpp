@@ -8,6 +8,7 @@
 #include "game/effects/SpawnEffect.h"
 #include "game/effects/TY_FlashExplosionRadial.h"
 #include "game/session/Game_Mgr.h"
+#include "game/slingshot/TY_Camera.h"
 
 void TY_TimerBomb::Start() {
   _isCountDown = true;
@@ -33,6 +34,7 @@ void TY_TimerBomb::Update() {
   gameObject()->SetActive(false);
   Game_Mgr::Instance()->LoseLevel("timer");
   effects::SpawnEffect<TY_FlashExplosionRadial>(at);
+  if (TY_Camera::exists()) TY_Camera::Instance()->Shake();
 }
 
 void TY_TimerBomb::Reflect(engine::Fields<TY_TimerBomb>& f) {

@@ -286,4 +286,50 @@ TEST_F(PhysicsContactTest, ANewContactAfterSeparatingIsANewEvent) {
   EXPECT_GE(ballEvents, 3);  // a bouncing ball lands several times
 }
 
+// Debris lands on what is fixed and meets bullets and other debris, but
+// passes through every other moving body, which never hears of it.
+TEST_F(PhysicsContactTest, DebrisTouchesOnlyWhatIsFixedBulletsAndOtherDebris) {
+  Ground(0);
+  GameObject* crate = GameObject::Create("Crate");
+  crate->transform()->localPosition = {-2, 0.5f, 0};
+  crate->AddComponent<BoxCollider2D>()->size = {1, 1};
+  crate->AddComponent<Rigidbody2D>();
+  crate->AddComponent<ContactRecorder>()->log = &log;
+  auto piece = [&](const std::string& name, Vec2 at) {
+    GameObject* go = GameObject::Create(name);
+    go->SetActive(false);  // debris is set before the collider joins the simulation
+    go->transform()->localPosition = at;
+    go->AddComponent<BoxCollider2D>()->size = {0.2f, 0.2f};
+    go->GetComponent<BoxCollider2D>()->debris = true;
+    go->AddComponent<Rigidbody2D>();
+    go->AddComponent<ContactRecorder>()->log = &log;
+    go->SetActive(true);
+    return go;
+  };
+  GameObject* through = piece("Through", {-2, 1.6f});  // falls onto the crate
+  piece("Low", {1, 0.1f});
+  piece("High", {1, 0.4f});
+  RunSeconds(0.4);
+  const Vec3 settled = crate->transform()->position();
+  RunSeconds(0.8);
+  auto touched = [&](const std::string& a, const std::string& b) {
+    return std::any_of(log.begin(), log.end(), [&](const Hit& h) { return h.self == a && h.other == b; });
+  };
+  EXPECT_NEAR(through->transform()->position().y, 0.1f, 0.05f) << "through the crate onto the ground";
+  EXPECT_TRUE(touched("Through", "Ground"));
+  EXPECT_FALSE(touched("Crate", "Through") || touched("Through", "Crate"));
+  EXPECT_NEAR(crate->transform()->position().y, settled.y, 1e-5f) << "the crate never felt it";
+  EXPECT_TRUE(touched("High", "Low")) << "one piece lands on the other";
+
+  // Along the ground into the pieces: a plain body goes through, a bullet meets them.
+  GameObject* plain = Ball({-0.5f, 0.25f}, {5, 0}, "Plain");
+  RunSeconds(0.8);
+  EXPECT_FALSE(touched("Plain", "Low") || touched("Plain", "High"));
+  EXPECT_GT(plain->transform()->position().x, 1.5f) << "it went on past the pieces";
+  DestroyImmediate(plain);
+  Ball({3, 0.25f}, {-5, 0}, "Bullet")->GetComponent<Rigidbody2D>()->bullet = true;
+  RunSeconds(0.8);
+  EXPECT_TRUE(touched("Bullet", "Low") || touched("Bullet", "High"));
+}
+
 }  // namespace

@@ -185,4 +185,34 @@ TEST_F(TextMeshTest, MainFontLoadsAndTextMeshDrawsAroundItsOrigin) {
   EXPECT_GT(size.y, 0.9f);
 }
 
+// An outline draws a rim in its colour around the glyphs, under them.
+TEST_F(TextMeshTest, AnOutlineDrawsARimAroundTheGlyphs) {
+  auto* cam = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
+  cam->orthographicSize = 3.6f;
+  cam->backgroundColor = {0, 0, 0, 1};
+  engine::OffscreenBackend backend;
+  engine::RenderWorld::Current().SetBackend(&backend);
+  auto* tm = engine::GameObject::Create("timer")->AddComponent<engine::TextMesh>();
+  tm->text = "12";
+  tm->fontSize = 100;
+  tm->color = {1, 1, 1, 1};
+  auto count = [&](auto&& is) {
+    RunFrames(1);
+    auto px = backend.ReadPixels();
+    int n = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x) n += is(px->ColorAt(x, y));
+    return n;
+  };
+  auto rim = [](engine::Color c) { return c.r > 0.7f && c.g < 0.3f && c.b < 0.3f; };
+  auto ink = [](engine::Color c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f; };
+  const int bare = count(ink);
+  EXPECT_EQ(count(rim), 0);
+  tm->outlineColor = {1, 0, 0, 1};
+  tm->outlineWidth = 4;
+  EXPECT_GT(count(rim), 400) << "a red rim around the white digits";
+  EXPECT_NEAR(count(ink), bare, bare * 0.1) << "the digits stay on top, whole";
+  engine::RenderWorld::Current().SetBackend(nullptr);
+}
+
 }  // namespace

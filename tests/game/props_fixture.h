@@ -40,7 +40,7 @@ class PropsFixture : public testsupport::EngineFixture {
   // The five explosion effects, from their templates under Prefabs/Effects.
   static void RegisterEffects() {
     for (const char* name : {"TY_FlashExplosionRadial", "TY_GasExplosionFire", "TY_LightningExplosionBlue",
-                             "TY_SoulEvilDeath", "TY_SoulExplosionPurple"})
+                             "TY_SoulEvilDeath", "TY_SoulExplosionPurple", "TY_ScorePopup"})
       RegisterTemplate(std::string("Prefabs/Effects/") + name);
   }
   // How many times a clip was started since the engine began.

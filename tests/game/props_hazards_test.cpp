@@ -20,6 +20,7 @@
 #include "game/effects/TY_GasExplosionFire.h"
 #include "game/effects/TY_SoulExplosionPurple.h"
 #include "game/props/TY_Bomb.h"
+#include "game/slingshot/TY_Camera.h"
 #include "game/props/TY_Enemy.h"
 #include "game/props/TY_Key.h"
 #include "game/props/TY_LaserTestArc.h"
@@ -115,6 +116,21 @@ TEST_F(PropsHazardsTest, BallSetsTheBombOffAndFartherBodiesArePushedHarderUpToFo
   ASSERT_EQ(effects.size(), 1u);
   EXPECT_NEAR(effects[0]->transform()->position().x, 0, 1e-5);
   EXPECT_EQ(PlaysOf("etfx_explosion_grenade"), 1);
+}
+
+TEST_F(PropsHazardsTest, ABombGoingOffShakesTheView) {
+  TY_Camera* cam = TY_Camera::Instance();
+  GameObject* bomb = Block({0, 0}, {0.6f, 0.6f}, "Bomb");
+  bomb->AddComponent<TY_Bomb>();
+  FlatBall({-1.5f, 0}, {10, 0});
+  for (int frames = 0; bomb->activeSelf() && frames < 60; ++frames) {
+    EXPECT_FALSE(cam->IsShaking());
+    RunFrames(1);
+  }
+  ASSERT_FALSE(bomb->activeSelf());
+  EXPECT_TRUE(cam->IsShaking());
+  RunSeconds(TY_Camera::kShakeSeconds + 0.1f);
+  EXPECT_FALSE(cam->IsShaking());
 }
 
 TEST_F(PropsHazardsTest, OnlyTheBallSetsABombOff) {

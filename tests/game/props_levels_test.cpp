@@ -24,6 +24,7 @@
 #include "engine/resources/SceneManager.h"
 #include "engine/resources/Template.h"
 #include "framework/core/SessionLog.h"
+#include "game/effects/TY_ScorePopup.h"
 #include "framework/views/PoolMgr.h"
 #include "framework/views/ViewMgr.h"
 #include "game/effects/TY_ExplosionEffect.h"
@@ -155,13 +156,26 @@ TEST_F(PropsLevelTest, TargetBottleKnockedOffItsLedgeClinksThenBreaksOnceAndWins
   EXPECT_EQ(PlaysOf("Pig Sound"), 1);
   EXPECT_TRUE(mgr->IsWin);
   EXPECT_EQ(mgr->BottlesCount(), 0);
+  // A "+1" rises from where it broke, fades, and goes back to its pool.
+  std::vector<TY_ScorePopup*> popups;
+  engine::ForEachSceneObject([&](GameObject* go) {
+    if (auto* p = go->GetComponent<TY_ScorePopup>(); p && go->activeInHierarchy()) popups.push_back(p);
+  });
+  ASSERT_EQ(popups.size(), 1u);
+  auto* label = popups[0]->GetComponentInChildren<engine::TextMesh>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "+1");
+  const float startY = popups[0]->transform()->position().y;
   // The fragments fall inside the level, then are cleared away a second later.
   EXPECT_EQ(FragmentsUnderLevel(), 21);
   RunSeconds(0.5);
+  EXPECT_GT(popups[0]->transform()->position().y, startY + 0.5f) << "it rises";
+  EXPECT_LT(label->color.a, 1) << "and fades";
   EXPECT_EQ(PlaysOf("Pig Sound"), 1) << "fragments on the ground break nothing";
   EXPECT_EQ(mgr->BottlesCount(), 0);
   RunSeconds(0.6);
   EXPECT_EQ(FragmentsUnderLevel(), 0);
+  EXPECT_FALSE(popups[0]->gameObject()->activeSelf()) << "back in its pool";
   RunSeconds(1.5);
   EXPECT_TRUE(Shown(KQ::ViewMgr::GetViewPage<TY_WinPanel>()));
 }

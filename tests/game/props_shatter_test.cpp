@@ -2,13 +2,16 @@
 // grandparent with a one-second clean-up, or cut at the moment of the break.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/fracture/Fracture2D.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/PolygonRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
@@ -55,6 +58,10 @@ TEST_F(PropsShatterTest, PreparedFragmentsAreHiddenUnderTheObjectAndDrawnAsOneUn
     auto* group = f->GetComponent<engine::SortingGroup>();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->sortingLayerName, "Foreground");
+    // Pieces never knock what moves (bottles, blocks): only the ball and what is fixed.
+    auto* collider = f->GetComponent<engine::Collider2D>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->debris);
   }
 }
 
@@ -66,7 +73,7 @@ TEST_F(PropsShatterTest, BreakDropsTheFragmentsUnderTheGrandparentAndClearsThemA
   engine::Fracture2D* breaker = props::ShatterComponent(bottle);
   props::PrepareShatter(breaker);
   engine::Handle<GameObject> alive = bottle;
-  auto fell = props::Shatter(bottle, breaker);
+  auto fell = props::Shatter(bottle, breaker, {0, -0.55f});
   ASSERT_EQ(fell.size(), 21u);
   RunFrames(1);
   EXPECT_FALSE(alive);
@@ -87,7 +94,7 @@ TEST_F(PropsShatterTest, BottleAtTheSceneRootDropsItsFragmentsAtTheRoot) {
   GameObject* bottle = BottleIn(GameObject::Create("BottleObjs"), 0, 0);
   engine::Fracture2D* breaker = props::ShatterComponent(bottle);
   props::PrepareShatter(breaker);
-  auto fell = props::Shatter(bottle, breaker);
+  auto fell = props::Shatter(bottle, breaker, {0, -0.55f});
   ASSERT_FALSE(fell.empty());
   EXPECT_EQ(fell[0]->transform()->parent(), nullptr);
   RunSeconds(1.1);
@@ -99,11 +106,66 @@ TEST_F(PropsShatterTest, LeavingTheLevelBeforeTheCleanUpIsHarmless) {
   GameObject* bottle = BottleIn(GameObject::Create("BottleObjs", level->transform()), 0, 0);
   engine::Fracture2D* breaker = props::ShatterComponent(bottle);
   props::PrepareShatter(breaker);
-  auto fell = props::Shatter(bottle, breaker);
+  auto fell = props::Shatter(bottle, breaker, {0, -0.55f});
   RunFrames(2);
   engine::Destroy(level);
   RunSeconds(1.5);
   for (auto& f : fell) EXPECT_FALSE(f);
+}
+
+// The pieces of a break fly apart from where the object was hit, whatever
+// side that is, spin, and fade out before they are cleared away.
+class ShatterBurst : public PropsShatterTest, public ::testing::WithParamInterface<engine::Vec2> {};
+
+TEST_P(ShatterBurst, PiecesMoveAwayFromTheHitSpinAndFade) {
+  const engine::Vec2 hit = GetParam();
+  GameObject* level = GameObject::Create("level");
+  GameObject* bottle = BottleIn(GameObject::Create("BottleObjs", level->transform()), 0, 0);
+  engine::Fracture2D* breaker = props::ShatterComponent(bottle);
+  props::PrepareShatter(breaker);
+  auto fell = props::Shatter(bottle, breaker, hit);
+  ASSERT_EQ(fell.size(), 21u);
+  std::vector<float> before;
+  for (auto& f : fell) {
+    const engine::Vec2 at = f->transform()->position().xy();
+    before.push_back((at - hit).Magnitude());
+    auto* body = f->GetComponent<engine::Rigidbody2D>();
+    EXPECT_GT(engine::Vec2::Dot(body->velocity(), at - hit), 0) << "thrown away from the hit";
+    EXPECT_NEAR(body->velocity().Magnitude(), props::kBurstSpeed, 1e-3f) << "a bottle at rest: the burst alone";
+  }
+  RunSeconds(0.1);
+  // Pieces knock into each other on the way out, so not every one gains the
+  // same; together they spread away from the hit.
+  int spinning = 0, farther = 0;
+  float gained = 0;
+  for (size_t i = 0; i < fell.size(); ++i) {
+    ASSERT_TRUE(fell[i]);
+    const float d = (fell[i]->transform()->position().xy() - hit).Magnitude() - before[i];
+    gained += d / static_cast<float>(fell.size());
+    farther += d > 0.02f;
+    spinning += std::fabs(fell[i]->GetComponent<engine::Rigidbody2D>()->angularVelocity()) > 30;
+  }
+  EXPECT_GT(gained, 0.12f) << "the pieces spread out";
+  EXPECT_GE(farther, 16) << "nearly every piece is farther from the hit";
+  EXPECT_GT(spinning, 10);
+  auto alpha = [&] { return fell[0]->GetComponent<engine::PolygonRenderer>()->color.a; };
+  RunSeconds(0.25);
+  EXPECT_FLOAT_EQ(alpha(), 1) << "whole while they fly";
+  RunSeconds(0.5);
+  ASSERT_TRUE(fell[0]);
+  EXPECT_LT(alpha(), 0.3f) << "nearly gone before the clean-up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ShatterBurst,
+                         ::testing::Values(engine::Vec2{0, -0.55f}, engine::Vec2{-0.3f, 0.1f}, engine::Vec2{0.3f, 0.4f}));
+
+TEST(ShatterBurstVelocity, IsTheBurstSpeedAwayFromTheHitAndUpWhenThereIsNoSide) {
+  const engine::Vec2 v = props::BurstVelocity({1, 1}, {4, 5});
+  EXPECT_NEAR(v.x, 0.6f * props::kBurstSpeed, 1e-5f);
+  EXPECT_NEAR(v.y, 0.8f * props::kBurstSpeed, 1e-5f);
+  const engine::Vec2 up = props::BurstVelocity({2, 2}, {2, 2});
+  EXPECT_EQ(up.x, 0);
+  EXPECT_EQ(up.y, props::kBurstSpeed);
 }
 
 struct RuntimeCase {
@@ -124,7 +186,7 @@ TEST_P(ShatterWithoutPreparation, CutsAtOnceWhenAllowedAndKeepsThoseFragments) {
     breaker->allowRuntimeSplit = c.allowRuntimeSplit;
   }
   engine::Handle<GameObject> alive = bottle;
-  auto fell = props::Shatter(bottle, breaker);
+  auto fell = props::Shatter(bottle, breaker, {0, -0.55f});
   EXPECT_EQ(fell.size(), c.fragments);
   RunSeconds(2);
   EXPECT_FALSE(alive);

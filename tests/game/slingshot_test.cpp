@@ -278,6 +278,36 @@ TEST_F(SlingShotTest, TheCameraFollowsSidewaysWithinItsRangeAndDriftsHomeSlowly)
   EXPECT_NEAR(cam->transform()->position().x, home.x, 0.01);
 }
 
+// A shake (a bomb going off) trembles the view within its amplitude, fading,
+// and leaves the camera exactly on the path it would have taken without it.
+TEST_F(SlingShotTest, AShakeTremblesTheViewButNeverMovesWhereTheCameraGoes) {
+  Start(1);
+  TY_Camera* cam = TY_Camera::Instance();
+  cam->smoothing = 0.25f;
+  cam->target = nullptr;
+  const engine::Vec3 home = cam->InitPos();
+  cam->transform()->SetPosition(home + engine::Vec3{3, 0, 0});  // drifting home from here
+  engine::Vec3 steady = cam->transform()->position();
+  const float k = engine::Mathf::Clamp01(cam->smoothing * 0.02f);
+  cam->Shake();
+  float largest = 0, lastHalf = 0;
+  const int frames = static_cast<int>(TY_Camera::kShakeSeconds * 60) + 2;
+  for (int i = 0; i < frames; ++i) {
+    RunFrames(1);
+    steady = steady + (home - steady) * k;
+    EXPECT_EQ(cam->SteadyPosition().x, steady.x) << "frame " << i;
+    const float off = (cam->transform()->position() - steady).Magnitude();
+    EXPECT_LE(off, TY_Camera::kShakeAmplitude * 1.5f);
+    largest = std::max(largest, off);
+    if (i > frames / 2) lastHalf = std::max(lastHalf, off);
+  }
+  EXPECT_GT(largest, TY_Camera::kShakeAmplitude * 0.3f) << "the view trembled";
+  EXPECT_LT(lastHalf, largest) << "and the tremble faded";
+  EXPECT_FALSE(cam->IsShaking());
+  EXPECT_EQ(cam->transform()->position().x, steady.x);
+  EXPECT_EQ(cam->transform()->position().y, steady.y);
+}
+
 TEST_F(SlingShotTest, ASlingshotOnAMovingPlatformCarriesItsBallAndBands) {
   // The session's level with its slingshot put on a platform sliding right at 2 units a second.
   std::string level = testsupport::LevelJson(2, 2);
