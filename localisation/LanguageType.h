@@ -51,6 +51,10 @@ std::optional<LanguageType> FromMemberName(std::string_view name);
 // and Br, and for any value outside 2 to 19.
 std::string_view DisplayName(LanguageType t);
 
+// Whether the language is written right to left (Arabic): pages mirror
+// their counters and cards for it.
+constexpr bool IsRightToLeft(LanguageType t) { return t == LanguageType::Ar; }
+
 // The label the language drop-down offers; members without a label of their
 // own show their member name.
 std::string_view DropdownLabel(LanguageType t);

@@ -68,12 +68,16 @@ std::shared_ptr<Font> Font::FromJson(const std::string& jsonText, const std::str
       font->arabicFamily = text();
     } else if (key == "latin") {
       font->latinFamily = text();
+    } else if (key == "arabicScale") {
+      if (!v.is_number() || v.get<double>() < 0.5 || v.get<double>() > 2)
+        throw ContentError(file + ": /arabicScale: expected a number from 0.5 to 2");
+      font->arabicScale = v.get<float>();
     } else if (key == "weight") {
       std::string w = text();
       if (w != "bold" && w != "regular") throw ContentError(file + ": /weight: expected \"bold\" or \"regular\", found \"" + w + "\"");
       font->bold = w == "bold";
     } else {
-      throw ContentError(file + ": /" + key + ": unknown member (expected cjk, thai, arabic, latin or weight)");
+      throw ContentError(file + ": /" + key + ": unknown member (expected cjk, thai, arabic, latin, weight or arabicScale)");
     }
   }
   return font;
@@ -90,7 +94,8 @@ FontLanguage Font::LanguageFromCode(const std::string& code) {
 }
 
 std::string Font::CacheKey() const {
-  return file + "|" + cjkFamily + "|" + thaiFamily + "|" + arabicFamily + "|" + latinFamily + (bold ? "|b" : "|r");
+  return file + "|" + cjkFamily + "|" + thaiFamily + "|" + arabicFamily + "|" + latinFamily + (bold ? "|b" : "|r") +
+         "|" + std::to_string(arabicScale);
 }
 
 }  // namespace engine

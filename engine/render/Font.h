@@ -2,7 +2,8 @@
 // is a small JSON naming font families that fontconfig resolves to installed
 // files, one per script, because no single face covers every language:
 //   { "cjk": "Noto Sans CJK", "thai": "Noto Sans Thai",
-//     "arabic": "Noto Naskh Arabic", "latin": "Noto Sans", "weight": "bold" }
+//     "arabic": "Noto Naskh Arabic", "latin": "Noto Sans", "weight": "bold",
+//     "arabicScale": 1.2 }
 // The CJK family is the face of everything that is neither Thai nor Arabic;
 // its regional variant (SC, TC, JP, KR) follows the language hint that the
 // localisation sets. The CJK faces lack some Latin letters (Turkish ğ, ı, ş,
@@ -27,6 +28,9 @@ class Font : public Asset {
   std::string arabicFamily = "Noto Naskh Arabic";
   std::string latinFamily = "Noto Sans";
   bool bold = true;
+  // Arabic is drawn this much larger than the pixel size asked for: at one
+  // size Naskh letters stand smaller than Latin ones ("arabicScale").
+  float arabicScale = 1;
   // A font file given directly (a .ttf/.otf resource); empty for family fonts.
   std::string file;
 

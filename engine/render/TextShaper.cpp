@@ -6,6 +6,7 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <list>
 #include <map>
@@ -325,8 +326,15 @@ struct TextShaper::Impl {
     return segs;
   }
 
+  // The pixel size a face is opened at: Arabic at the font's own scale, so it
+  // stands as tall as the other scripts of the same text.
+  static int FacePixels(const Font& font, FaceKind kind, int px) {
+    if (kind != FaceKind::Arabic || font.arabicScale == 1) return px;
+    return static_cast<int>(std::lround(static_cast<float>(px) * font.arabicScale));
+  }
+
   TTF_Font* Prepare(const Font& font, FaceKind kind, bool rtl, const std::u32string& run, int px) {
-    TTF_Font* f = Open(FaceOf(font, kind), px);
+    TTF_Font* f = Open(FaceOf(font, kind), FacePixels(font, kind, px));
     if (!f) return nullptr;
     TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     TTF_SetFontScriptName(f, ScriptOf(kind, run));
@@ -451,8 +459,14 @@ struct TextShaper::Impl {
       r.x = x;
       TTF_Font* f = Prepare(font, s.face, rtl, run, px);
       if (f) {
-        ascent = std::max(ascent, static_cast<float>(TTF_FontAscent(f)));
-        descent = std::max(descent, static_cast<float>(-TTF_FontDescent(f)));
+        // Naskh declares room for stacked marks far above and below its
+        // letters: counted in the line, it would make Arabic lines much
+        // taller than Latin ones, and best fit would draw Arabic smaller.
+        // Its runs sit on the line's baseline and may reach past the box.
+        if (s.face != FaceKind::Arabic) {
+          ascent = std::max(ascent, static_cast<float>(TTF_FontAscent(f)));
+          descent = std::max(descent, static_cast<float>(-TTF_FontDescent(f)));
+        }
         r.y = static_cast<float>(TTF_FontAscent(f));  // replaced by the top offset below
       }
       r.width = RunWidth(font, s.face, rtl, run, px);

@@ -136,6 +136,28 @@ TEST_F(TextTest, LineBreaksAndLineHeight) {
   EXPECT_GT(layout->lines[2].runs[0].y, layout->lines[1].runs[0].y);
 }
 
+// Naskh stands smaller than Latin at one size: a font's arabicScale draws
+// Arabic runs larger, and they sit on the line without making it taller.
+TEST_F(TextTest, ArabicRunsAreDrawnAtTheFontsArabicScaleOnTheSameLine) {
+  Font plain = font(), scaled = font();
+  scaled.arabicScale = 1.3f;
+  const std::string mixed = "Level 12 المرحلة";
+  auto a = TextShaper::Instance().Layout(plain, mixed, 40);
+  auto b = TextShaper::Instance().Layout(scaled, mixed, 40);
+  auto arabicRun = [](const engine::TextLayout& l) -> const engine::TextRun* {
+    for (const auto& r : l.lines[0].runs)
+      if (r.face == FaceKind::Arabic) return &r;
+    return nullptr;
+  };
+  const engine::TextRun* ra = arabicRun(*a);
+  const engine::TextRun* rb = arabicRun(*b);
+  ASSERT_TRUE(ra && rb && ra->raster && rb->raster);
+  EXPECT_NEAR(rb->width / ra->width, 1.3f, 0.08f);
+  EXPECT_NEAR(static_cast<float>(rb->raster->height()) / static_cast<float>(ra->raster->height()), 1.3f, 0.08f);
+  EXPECT_FLOAT_EQ(b->lineHeight, a->lineHeight) << "the line keeps the height of its Latin text";
+  EXPECT_NE(plain.CacheKey(), scaled.CacheKey());
+}
+
 TEST(FontAssetTest, JsonNamesFamiliesAndBadContentIsReported) {
   auto f = Font::FromJson(R"({"cjk": "Noto Sans CJK", "weight": "regular"})", "Font/X.json");
   EXPECT_FALSE(f->bold);
@@ -148,6 +170,10 @@ TEST(FontAssetTest, JsonNamesFamiliesAndBadContentIsReported) {
     EXPECT_NE(std::string(e.what()).find("weight"), std::string::npos);
   }
   EXPECT_THROW(Font::FromJson(R"({"cjk": 3})", "f"), engine::ContentError);
+  EXPECT_FLOAT_EQ(f->arabicScale, 1);
+  EXPECT_FLOAT_EQ(Font::FromJson(R"({"arabicScale": 1.25})", "f")->arabicScale, 1.25f);
+  for (const char* bad : {R"({"arabicScale": "big"})", R"({"arabicScale": 0})", R"({"arabicScale": 3})"})
+    EXPECT_THROW(Font::FromJson(bad, "f"), engine::ContentError) << bad;
   EXPECT_THROW(Font::FromJson("{", "f"), engine::ContentError);
 }
 

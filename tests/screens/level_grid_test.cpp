@@ -6,10 +6,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "screens/home/TY_SelectLevelPanel.h"
 #include "screens/home/TY_SelectWorldPanel.h"
 #include "tests/screens/screens_fixture.h"
+#include "widgets/ScrollHint.h"
 
 namespace {
 
@@ -178,6 +180,46 @@ TEST_F(LevelGridScrollTest, AButtonScrolledOutOfTheViewTakesNoPress) {
   // A press just below the view (on the panel's edge) picks nothing.
   ClickAt({640, 700});
   EXPECT_EQ(mgr()->Level(), nullptr);
+}
+
+// A grid longer than its frame shows that it scrolls: a thumb on a track,
+// as long as the share in view and where the view is, and a fade over the
+// edge beyond which more rows lie. A grid that fits shows neither.
+TEST_F(LevelGridTest, ALongGridShowsItScrollsAndAShortOneDoesNot) {
+  StartGame();
+  KQ::ViewMgr::ShowViewPage<TY_SelectWorldPanel>();
+  Open(0);  // 80 levels, ten rows
+  RunFrames(2);
+  engine::GameObject* bar = FindActive("ScrollBar");
+  ASSERT_NE(bar, nullptr);
+  auto* hint = bar->GetComponent<ScrollHint>();
+  ASSERT_NE(hint, nullptr);
+  auto* scroll = hint->Scroll.Get();
+  const float track = hint->GetComponent<engine::RectTransform>()->rect().height;
+  const float share = hint->VisibleShare();
+  EXPECT_GT(share, 0.2f);
+  EXPECT_LT(share, 0.6f);
+  auto* thumb = hint->Thumb.Get();
+  EXPECT_TRUE(thumb->GetComponent<engine::Image>()->enabled());
+  EXPECT_NEAR(thumb->rect().height, track * share, 1);
+  EXPECT_NEAR(thumb->anchoredPosition.y, 0, 0.5f) << "at the top";
+  EXPECT_TRUE(hint->FadeBottom->activeSelf()) << "more rows below";
+  EXPECT_FALSE(hint->FadeTop->activeSelf());
+
+  scroll->SetVerticalNormalizedPosition(0);
+  RunFrames(2);
+  EXPECT_NEAR(thumb->anchoredPosition.y, -(track - thumb->rect().height), 1) << "at the bottom";
+  EXPECT_FALSE(hint->FadeBottom->activeSelf());
+  EXPECT_TRUE(hint->FadeTop->activeSelf()) << "more rows above";
+
+  Grid()->Close();
+  Open(2);  // 20 levels: three rows, all in view
+  RunFrames(2);
+  EXPECT_FLOAT_EQ(hint->VisibleShare(), 1);
+  EXPECT_FALSE(hint->GetComponent<engine::Image>()->enabled());
+  EXPECT_FALSE(thumb->GetComponent<engine::Image>()->enabled());
+  EXPECT_FALSE(hint->FadeBottom->activeSelf());
+  EXPECT_FALSE(hint->FadeTop->activeSelf());
 }
 
 }  // namespace
