@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/WaitToDoSomething.h"
@@ -86,21 +87,27 @@ void TipsView::OpenTipsView(const std::string& tips) {
   clone->transform()->localPosition = _startPos;
   if (label) label->text = text;
 
+  // The text and every other picture inside the tip (its opaque plate) fade
+  // in and out together; the tip's own image (its shadow) only half way.
+  std::vector<engine::Handle<engine::Graphic>> solid;
+  for (engine::Graphic* g : clone->GetComponentsInChildren<engine::Graphic>(true))
+    if (g != image) solid.emplace_back(g);
   if (image) FadeTo(image, 0.5f, kFadeInSeconds);
-  if (label) FadeTo(label, 1.0f, kFadeInSeconds);
+  for (auto& g : solid) FadeTo(g.Get(), 1.0f, kFadeInSeconds);
   engine::Tween::LocalMove(clone->transform(), _endPos, kRiseSeconds).SetEase(engine::Ease::OutQuad);
 
   // Each tip ends on its own schedule; a tip destroyed meanwhile (a scene change) is left alone.
   engine::Handle<engine::GameObject> tip = clone;
   engine::Handle<engine::Image> tipImage = image;
-  engine::Handle<engine::Text> tipLabel = label;
-  WaitToDoSomething::Instance()->WaitForTimeToDo(kFadeOutAfter, [tip, tipImage, tipLabel] {
+  WaitToDoSomething::Instance()->WaitForTimeToDo(kFadeOutAfter, [tip, tipImage, solid] {
     if (!tip) return;
     if (tipImage) FadeTo(tipImage.Get(), 0, kFadeOutSeconds);
-    if (tipLabel) FadeTo(tipLabel.Get(), 0, kFadeOutSeconds);
-    WaitToDoSomething::Instance()->WaitForTimeToDo(kFadeOutSeconds, [tip, tipImage, tipLabel] {
+    for (auto& g : solid)
+      if (g) FadeTo(g.Get(), 0, kFadeOutSeconds);
+    WaitToDoSomething::Instance()->WaitForTimeToDo(kFadeOutSeconds, [tip, tipImage, solid] {
       if (tipImage) engine::Tween::KillTweensOf(tipImage.Get(), false);
-      if (tipLabel) engine::Tween::KillTweensOf(tipLabel.Get(), false);
+      for (auto& g : solid)
+        if (g) engine::Tween::KillTweensOf(g.Get(), false);
       if (tip) engine::Destroy(tip.Get());
     });
   });

@@ -10,6 +10,7 @@
 #include "engine/render/Raster.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlBackends.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "localisation/LanguageManager.h"
 #include "screens/home/TY_SelectLevelPanel.h"
@@ -17,6 +18,7 @@
 #include "screens/home/TY_StartPanel.h"
 #include "screens/panels/TY_FailPanel.h"
 #include "screens/panels/TY_WinPanel.h"
+#include "widgets/TipsView.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace {
@@ -149,6 +151,50 @@ TEST_F(PageRenderTest, TheWinPageDrawsTheStarsEarned) {
   win->Hide();
   KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
   Frame("fail_en");
+}
+
+// A tip is drawn over every page, its plate and its text together: where
+// its plate lies, the frame is the same whatever page is shown under it.
+TEST_F(PageRenderTest, ATipIsDrawnOverEveryPagePlateAndTextTogether) {
+  StartGame();
+  LanguageManager::Instance()->SetLanguage(LanguageType::En);
+  KQ::ViewMgr::HideViewPage<TY_StartPanel>();
+  auto* tips = Velmaro::ToolUtil::TipsView::Instance();
+  engine::Rect plate;
+  // The tip in full view (faded in, not yet fading out), then gone again.
+  // Only the frame looked at is drawn: the seconds between run headless.
+  auto tipOver = [&](const std::string& name) {
+    tips->OpenTipsView("NoCoin");
+    engine::RenderWorld::Current().SetBackend(nullptr);
+    RunSeconds(1.2);
+    engine::RenderWorld::Current().SetBackend(&backend);
+    engine::GameObject* shown = FindActive("Plate");
+    EXPECT_NE(shown, nullptr);
+    if (shown) plate = ScreenRect(shown);
+    auto px = Frame(name, 1);
+    engine::RenderWorld::Current().SetBackend(nullptr);
+    RunSeconds(1.2);
+    engine::RenderWorld::Current().SetBackend(&backend);
+    return px;
+  };
+  auto bare = tipOver("tip_bare");
+  ASSERT_TRUE(bare);
+  // Inside the plate's rounded ends and rim.
+  const engine::Rect inner{plate.x + 48, plate.y + 12, plate.width - 96, plate.height - 24};
+  ASSERT_GT(inner.width, 100);
+  int pages = 0;
+  for (const auto& file : std::filesystem::directory_iterator(engine::Resources::Root() + "/Prefabs/Pages")) {
+    const std::string name = file.path().stem().string();
+    bool created = false;
+    KQ::ViewPage* page = KQ::ViewMgr::Page(name, created);
+    page->Show();
+    auto over = tipOver("tip_over_" + name);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(Changed(*bare, *over, inner), 0) << "the page " << name << " shows through or over the tip";
+    page->Hide();
+    ++pages;
+  }
+  EXPECT_GE(pages, 9);
 }
 
 }  // namespace
