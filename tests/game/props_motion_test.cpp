@@ -7,11 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
 #include "game/props/TY_Move.h"
 #include "game/props/TY_Rotate.h"
 #include "game/props/TY_SetActive.h"
 #include "game/props/TY_Shake.h"
 #include "game/props/TY_StoneBlock.h"
+#include "game/props/TY_Tether.h"
 #include "tests/game/props_fixture.h"
 
 using engine::GameObject;
@@ -177,6 +179,45 @@ TEST_F(PropsMotionTest, StoneBlockWithoutABrickStaysPut) {
   RunSeconds(0.5);
   EXPECT_TRUE(block->IsSetPar);
   EXPECT_EQ(stone->transform()->parent(), nullptr);
+}
+
+// The arm of a stone block runs from the wheel that will carry it to the
+// block, and turns with the block once it rides on the wheel; with nothing
+// to ride on there is no arm.
+TEST_F(PropsMotionTest, AStoneBlocksArmReachesFromItsWheelAndRidesRoundWithIt) {
+  GameObject* wheel = GameObject::Create("Wheel");
+  wheel->tag = "Brick";
+  wheel->transform()->SetPosition({0, 2, 0});
+  auto* turn = wheel->AddComponent<TY_Rotate>();
+  turn->Time = 4;
+  GameObject* stone = Block({0, 0}, {0.5f, 0.5f}, "Stone Block");
+  stone->AddComponent<TY_StoneBlock>();
+  GameObject* arm = GameObject::Create("Arm", stone->transform());
+  auto* line = arm->AddComponent<engine::LineRenderer>();
+  arm->AddComponent<TY_Tether>();
+  // Where the arm is drawn, in the world.
+  auto end = [&](int i) { return arm->transform()->TransformPoint(line->GetPosition(i)); };
+  RunFrames(2);
+  ASSERT_EQ(line->positionCount(), 2);
+  EXPECT_TRUE(line->enabled());
+  EXPECT_NEAR(Vec3::Distance(end(0), {0, 2, 0}), 0, 1e-4);
+  EXPECT_NEAR(Vec3::Distance(end(1), {0, 0, 0}), 0, 1e-4);
+  Ball({-1.2f, 0}, {8, 0});
+  RunSeconds(0.5);
+  ASSERT_EQ(stone->transform()->parent(), wheel->transform());
+  RunSeconds(1);  // a quarter turn and more: the block swings round the hub
+  const Vec3 block = stone->transform()->position();
+  EXPECT_GT(std::fabs(block.x), 0.5f) << "it rode round";
+  EXPECT_NEAR(Vec3::Distance(end(1), {block.x, block.y, 0}), 0, 1e-4) << "the arm follows it";
+  EXPECT_NEAR(Vec3::Distance(end(0), {0, 2, 0}), 0, 1e-4);
+
+  GameObject* alone = Block({4, 0}, {0.5f, 0.5f}, "Stone Block 2");
+  wheel->SetActive(false);
+  GameObject* idle = GameObject::Create("Arm", alone->transform());
+  auto* idleLine = idle->AddComponent<engine::LineRenderer>();
+  idle->AddComponent<TY_Tether>();
+  RunFrames(2);
+  EXPECT_FALSE(idleLine->enabled()) << "no wheel: no arm";
 }
 
 }  // namespace

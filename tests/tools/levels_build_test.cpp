@@ -4,9 +4,18 @@
 // with the design line named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SdlBackends.h"
+#include "engine/render/TextMesh.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "game/session/Game_Info.h"
+#include "tests/support/EngineFixture.h"
 #include "tools/levelgen/Builder.h"
 
 namespace {
@@ -264,6 +273,67 @@ TEST(LevelBuild, AWorldMustMatchTheGamesParsAndLevelCount) {
   } catch (const DesignError& e) {
     EXPECT_NE(std::string(e.what()).find("world 3 has 1 levels; the game has 20"), std::string::npos) << e.what();
   }
+}
+
+// Props at a size a player reads at a glance, drawn as the game draws them
+// (the level camera, 1280x720): the timer bomb's seconds at least 24 px tall
+// with a rim, a key at least 48 px wide.
+class LevelLook : public testsupport::EngineFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(backend.ok());
+    engine::RenderWorld::Current().SetBackend(&backend);
+    auto* cam = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    cam->orthographicSize = 6;
+    cam->backgroundColor = {0, 0, 0, 1};
+  }
+  void TearDown() override { engine::RenderWorld::Current().SetBackend(nullptr); }
+  // A part of a built level, alone at the view's centre.
+  engine::GameObject* Part(const std::string& level, const std::string& path) {
+    engine::GameObject* tpl = engine::Resources::LoadTemplate(level);
+    EXPECT_NE(tpl, nullptr) << level;
+    engine::Transform* t = tpl ? tpl->transform()->Find(path) : nullptr;
+    EXPECT_NE(t, nullptr) << path;
+    if (!t) return nullptr;
+    engine::GameObject* go = engine::Instantiate(t->gameObject());
+    go->transform()->SetPosition({0, 0, 0});
+    return go;
+  }
+  std::shared_ptr<engine::Raster> Frame() {
+    RunFrames(1);
+    return backend.ReadPixels();
+  }
+  engine::OffscreenBackend backend;
+};
+
+TEST_F(LevelLook, TheTimerBombsSecondsStandAtLeast24PixelsTallWithARim) {
+  engine::GameObject* bomb = Part("Prefabs/Level4/level_10", "Timer Bomb 1");
+  ASSERT_NE(bomb, nullptr);
+  auto* seconds = bomb->GetComponentInChildren<engine::TextMesh>();
+  ASSERT_NE(seconds, nullptr);
+  EXPECT_GT(seconds->outlineWidth, 0);
+  EXPECT_EQ(seconds->outlineColor.a, 1);
+  auto red = Frame();
+  seconds->color = {0, 1, 0, 1};  // only the digits' own pixels change
+  auto green = Frame();
+  ASSERT_TRUE(red && green);
+  int top = 720, bottom = -1;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x)
+      if (red->PixelAt(x, y) != green->PixelAt(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+  ASSERT_GE(bottom, top) << "no digits drawn";
+  EXPECT_GE(bottom - top + 1, 24) << "the seconds stand " << bottom - top + 1 << " px tall";
+}
+
+TEST_F(LevelLook, AKeyIsAtLeast48PixelsWide) {
+  ASSERT_NE(Part("Prefabs/Level3/level_2", "Key 1"), nullptr);
+  auto px = Frame();
+  ASSERT_TRUE(px);
+  int left = 1280, right = -1;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x)
+      if ((px->PixelAt(x, y) & 0xFFFFFF) != 0) left = std::min(left, x), right = std::max(right, x);
+  EXPECT_GE(right - left + 1, 48);
 }
 
 }  // namespace

@@ -703,7 +703,9 @@ class LevelBuilder {
       return n;
     };
     Json white = Json::array({1, 1, 1, 1});
-    AddChild(sling, line_("Trajectory Line Renderer", "trajectory_dots", 0.16, true, white,
+    // The aiming dots: wide enough (about 18 px on screen) that a dot with its
+    // dark rim reads on every backdrop; one dot per 0.32 units of the line.
+    AddChild(sling, line_("Trajectory Line Renderer", "trajectory_dots", 0.3, true, white,
                           Json::array({1, 1, 1, 0.25})));
     AddChild(sling, line_("Slingshoot Line Renderer 1", "slingshot_band", 0.14, false, white, white));
     AddChild(sling, line_("Slingshoot Line Renderer 2", "slingshot_band", 0.14, false, white, white));
@@ -853,16 +855,20 @@ class LevelBuilder {
     AddComp(bomb, Json{{"type", "TY_TimerBomb"},
                        {"Timer", static_cast<int>(seconds)},
                        {"TimeText", Ref(name + "/Time", "TextMesh")}});
-    Json text = Node("Time", {0, -0.06});
+    // The seconds on the bomb's display: digits about 26 px high at
+    // 1280x720, with a dark rim so they read on any backdrop.
+    Json text = Node("Time", {-0.03, -0.11});
     AddComp(text, Json{{"type", "TextMesh"},
                        {"sortingLayer", "Foreground"},
                        {"sortingOrder", 5},
-                       {"color", Json::array({1, 0.35, 0.3, 1})},
+                       {"color", Json::array({1, 0.32, 0.26, 1})},
                        {"text", std::to_string(static_cast<int>(seconds))},
                        {"fontSize", 40},
-                       {"characterSize", 0.6}});
+                       {"characterSize", 1.5},
+                       {"outlineColor", Json::array({0.08, 0.02, 0.02, 1})},
+                       {"outlineWidth", 2.5}});
     AddChild(bomb, std::move(text));
-    Range(a, x - 0.4, x + 0.4, y + 0.4);
+    Range(a, x - 0.7, x + 0.7, y + 0.7);
     _nodes.push_back(std::move(bomb));
   }
 
@@ -935,9 +941,30 @@ class LevelBuilder {
     AddComp(n, BodyC("Kinematic"));
     AddComp(n, BoxC(0.5, 0.5, 0.6));
     AddComp(n, Json{{"type", "TY_StoneBlock"}});
+    if (HasCarrier()) {
+      // The arm from the wheel to the block: what the block rides on once hit.
+      Json arm = Node("Arm", {0, 0});
+      AddComp(arm, Json{{"type", "LineRenderer"},
+                        {"positions", Json::array()},
+                        {"startWidth", 0.12},
+                        {"endWidth", 0.12},
+                        {"textureMode", "Tile"},
+                        {"sortingOrder", -1},
+                        {"material", "Materials/wheel_arm"}});
+      AddComp(arm, Json{{"type", "TY_Tether"}});
+      AddChild(n, std::move(arm));
+    }
     ++_bodies;
     AddSolid(a, name, BoxPoly({x, y}, w, w));
     _nodes.push_back(std::move(n));
+  }
+
+  // Whether the level has a node tagged "Brick" (a wheel, blade or platform
+  // marked "brick") for stone blocks to join.
+  bool HasCarrier() const {
+    return std::any_of(_level.items.begin(), _level.items.end(), [](const Item& item) {
+      return std::find(item.words.begin(), item.words.end(), "brick") != item.words.end();
+    });
   }
 
   Json Ground() const {
