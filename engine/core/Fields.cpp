@@ -1,5 +1,6 @@
 #include "engine/core/Fields.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -83,7 +84,35 @@ const char* JsonTypeName(const Json& j) {
 
 float ReadNumber(const Json& j, LoadContext& ctx) {
   if (!j.is_number()) ctx.Fail(std::string("expected a number, found ") + JsonTypeName(j));
-  return j.get<float>();
+  return ReadNumberAs<float>(j, ctx);
+}
+
+double ReadFiniteNumber(const Json& j, LoadContext& ctx, double largest) {
+  double d = j.get<double>();
+  if (!(std::fabs(d) <= largest)) ctx.Fail("the number " + Json(d).dump() + " is out of range for this field");
+  return d;
+}
+
+// A number as the author wrote it: whole numbers without a fraction, a
+// float field's value in the float's own shortest form (1e+20, not 1.0000000200408773e+20).
+std::string LimitNumberText(double v) {
+  char buf[64];
+  if (v == std::trunc(v) && std::fabs(v) < 9007199254740992.0) return std::to_string(static_cast<long long>(v));
+  auto res = static_cast<double>(static_cast<float>(v)) == v
+                 ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
+                 : std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+void CheckNumberLimits(double v, const FieldLimits& l, LoadContext& ctx) {
+  if (v >= l.lo && v <= l.hi) return;
+  ctx.Fail("the number " + LimitNumberText(v) + " is outside what this field takes (" + LimitNumberText(l.lo) + " to " +
+           LimitNumberText(l.hi) + ")");
+}
+
+void CheckCountLimit(size_t count, const FieldLimits& l, LoadContext& ctx) {
+  if (count <= l.maxCount) return;
+  ctx.Fail(std::to_string(count) + " entries, more than this field takes (" + std::to_string(l.maxCount) + ")");
 }
 
 void ReadFloats(const Json& j, LoadContext& ctx, float* out, int minCount, int maxCount, const char* what) {
@@ -92,7 +121,10 @@ void ReadFloats(const Json& j, LoadContext& ctx, float* out, int minCount, int m
                                                                           : std::string(JsonTypeName(j))));
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) ctx.Fail(ctx.path + "/" + std::to_string(i), std::string("expected a number, found ") + JsonTypeName(j[i]));
-    out[i] = j[i].get<float>();
+    std::string base = ctx.path;
+    ctx.path = base + "/" + std::to_string(i);
+    out[i] = ReadNumberAs<float>(j[i], ctx);
+    ctx.path = base;
   }
 }
 

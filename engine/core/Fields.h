@@ -2,6 +2,7 @@
 // template, copied into a clone (references remapped) and written back.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -24,6 +25,12 @@ struct FieldTraits;  // no definition: the field's type is not serialisable
 namespace detail {
 const char* JsonTypeName(const Json& j);
 float ReadNumber(const Json& j, LoadContext& ctx);
+// A number that F can hold: one beyond F's range is bad content, not an infinity.
+double ReadFiniteNumber(const Json& j, LoadContext& ctx, double largest);
+template <class F>
+F ReadNumberAs(const Json& j, LoadContext& ctx) {
+  return static_cast<F>(ReadFiniteNumber(j, ctx, static_cast<double>(std::numeric_limits<F>::max())));
+}
 // A whole number that fits 64 bits (an integer, or a float with no fraction).
 long long ReadInteger(const Json& j, LoadContext& ctx);
 void ReadFloats(const Json& j, LoadContext& ctx, float* out, int minCount, int maxCount, const char* what);
@@ -74,7 +81,7 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static std::string Name() { return std::is_same_v<F, float> ? "float" : "double"; }
   static void Read(F& v, const Json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail(std::string("expected a number, found ") + detail::JsonTypeName(j));
-    v = j.get<F>();
+    v = detail::ReadNumberAs<F>(j, ctx);
   }
   static Json Write(const F& v, SaveContext&) { return v; }
   static void Copy(const F& s, F& d, CloneContext&) { d = s; }
@@ -220,9 +227,56 @@ struct FieldTraits<std::vector<V>> {
   }
 };
 
+// Bounds of a numeric field, checked when a template is read: the values the
+// engine can take (Box2D asserts on sizes and masses past float precision; a
+// tween or a fracture with absurd counts would stall a frame). For a vector or
+// a list, each of its numbers; a list may also have at most maxCount entries.
+struct FieldLimits {
+  double lo;
+  double hi;
+  size_t maxCount = std::numeric_limits<size_t>::max();
+};
+
+namespace detail {
+void CheckNumberLimits(double v, const FieldLimits& l, LoadContext& ctx);
+void CheckCountLimit(size_t count, const FieldLimits& l, LoadContext& ctx);
+
+template <class V>
+void CheckLimits(const V& v, const FieldLimits& l, LoadContext& ctx) {
+  if constexpr (std::is_arithmetic_v<V>) {
+    CheckNumberLimits(static_cast<double>(v), l, ctx);
+  } else if constexpr (std::is_same_v<V, Vec2>) {
+    for (float f : {v.x, v.y}) CheckNumberLimits(f, l, ctx);
+  } else if constexpr (std::is_same_v<V, Vec3>) {
+    for (float f : {v.x, v.y, v.z}) CheckNumberLimits(f, l, ctx);
+  } else {
+    CheckCountLimit(v.size(), l, ctx);
+    std::string base = ctx.path;
+    for (size_t i = 0; i < v.size(); ++i) {
+      ctx.path = base + "/" + std::to_string(i);
+      CheckLimits(v[i], FieldLimits{l.lo, l.hi}, ctx);
+    }
+    ctx.path = base;
+  }
+}
+}  // namespace detail
+
 template <class T>
 class Fields {
  public:
+  // A field with bounds: f("radius", &CircleCollider2D::radius, {0, 1000}).
+  template <class V, class Owner>
+  Fields& operator()(const char* name, V Owner::*member, FieldLimits limits) {
+    (*this)(name, member);
+    FieldInfo& f = _type.ownFields.back();
+    f.read = [member, limits](Component& c, const Json& j, LoadContext& ctx) {
+      V& v = static_cast<T&>(c).*member;
+      FieldTraits<V>::Read(v, j, ctx);
+      detail::CheckLimits(v, limits, ctx);
+    };
+    return *this;
+  }
+
   explicit Fields(TypeInfo& type) : _type(type) {}
   template <class V, class Owner>
   Fields& operator()(const char* name, V Owner::*member) {

@@ -70,8 +70,11 @@ geometry::Polygon OpaqueOutline(const SpriteRenderer& renderer) {
 }  // namespace
 
 void Fracture2D::Reflect(Fields<Fracture2D>& f) {
-  f("outline", &Fracture2D::outline)("extraPoints", &Fracture2D::extraPoints)(
-      "allowRuntimeSplit", &Fracture2D::allowRuntimeSplit)("seed", &Fracture2D::seed)("density", &Fracture2D::density)(
+  using namespace physics_limits;
+  f("outline", &Fracture2D::outline, {-kMaxExtent, kMaxExtent, kMaxPolygonPoints})(
+      "extraPoints", &Fracture2D::extraPoints, {0, fracture::kMaxExtraPoints})(
+      "allowRuntimeSplit", &Fracture2D::allowRuntimeSplit)("seed", &Fracture2D::seed)(
+      "density", &Fracture2D::density, {0, kMaxDensity})(
       "friction", &Fracture2D::friction)("bounciness", &Fracture2D::bounciness);
 }
 GLASSFALL_COMPONENT(Fracture2D)

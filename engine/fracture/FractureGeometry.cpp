@@ -36,7 +36,8 @@ std::vector<geometry::Polygon> SplitOutline(const geometry::Polygon& outline, in
   Vec2 c = geometry::Centroid(geometry::Clean(outline));
   if (Inside(pieces, c)) sites.push_back(c);
   float minGap2 = (span * 1e-3f) * (span * 1e-3f);
-  int wanted = std::max(0, extraPoints) + static_cast<int>(sites.size());
+  extraPoints = std::clamp(extraPoints, 0, kMaxExtraPoints);
+  int wanted = extraPoints + static_cast<int>(sites.size());
   for (int tries = 0; static_cast<int>(sites.size()) < wanted && tries < 200 * (extraPoints + 1); ++tries) {
     Vec2 p{random.Range(lo.x, hi.x), random.Range(lo.y, hi.y)};
     if (!Inside(pieces, p)) continue;

@@ -14,6 +14,9 @@ namespace engine::fracture {
 // outline. Every fragment is convex and counter-clockwise; together they
 // cover the outline (slivers too thin to simulate are left out). The same
 // stream state gives the same fragments.
+// At most this many cut points: each one cuts every cell (quadratic cost), and
+// more fragments than this are dust no player would tell apart.
+inline constexpr int kMaxExtraPoints = 64;
 std::vector<geometry::Polygon> SplitOutline(const geometry::Polygon& outline, int extraPoints, RandomStream& random);
 
 }  // namespace engine::fracture

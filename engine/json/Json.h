@@ -16,12 +16,19 @@ using Json = nlohmann::ordered_json;
 std::string DumpCompact(const Json& j);
 void DumpCompact(const Json& j, std::string& out);
 
-// Parses text without throwing: false (and out untouched) when it is not valid JSON.
-inline bool TryParseJson(std::string_view text, Json& out) {
-  Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (parsed.is_discarded()) return false;
-  out = std::move(parsed);
-  return true;
-}
+// Nesting deeper than any document of the game's has is refused when the text
+// is read, before anything walks the value recursively (copying, writing,
+// building objects from it).
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses text; on failure answers false and, when error is given, says where
+// ("line 3, column 14: ...") and why: malformed text, a number beyond a
+// double's range, nesting deeper than kMaxJsonDepth. out is untouched then.
+bool TryParseJson(std::string_view text, Json& out, std::string* error = nullptr);
+// The first JSON value at the start of text (after spaces), whatever follows
+// it: for salvaging the readable parts of a damaged document.
+bool TryParseJsonPrefix(std::string_view text, Json& out);
+// The same, throwing ContentError "source: line L, column C: ..." on failure.
+Json ParseJson(std::string_view text, const std::string& source);
 
 }  // namespace engine

@@ -53,7 +53,7 @@ Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject()->GetCom
 
 void BoxCollider2D::Reflect(Fields<BoxCollider2D>& f) {
   ReflectCommon(f);
-  f("size", &BoxCollider2D::size);
+  f("size", &BoxCollider2D::size, {0, physics_limits::kMaxExtent});
 }
 GLASSFALL_COMPONENT(BoxCollider2D)
 
@@ -68,7 +68,7 @@ void BoxCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
 
 void CircleCollider2D::Reflect(Fields<CircleCollider2D>& f) {
   ReflectCommon(f);
-  f("radius", &CircleCollider2D::radius);
+  f("radius", &CircleCollider2D::radius, {0, physics_limits::kMaxExtent});
 }
 GLASSFALL_COMPONENT(CircleCollider2D)
 
@@ -83,7 +83,8 @@ void CircleCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
 
 void PolygonCollider2D::Reflect(Fields<PolygonCollider2D>& f) {
   ReflectCommon(f);
-  f("points", &PolygonCollider2D::points);
+  f("points", &PolygonCollider2D::points,
+    {-physics_limits::kMaxExtent, physics_limits::kMaxExtent, physics_limits::kMaxPolygonPoints});
 }
 GLASSFALL_COMPONENT(PolygonCollider2D)
 
@@ -109,7 +110,8 @@ void PolygonCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
 
 void EdgeCollider2D::Reflect(Fields<EdgeCollider2D>& f) {
   ReflectCommon(f);
-  f("points", &EdgeCollider2D::points);
+  f("points", &EdgeCollider2D::points,
+    {-physics_limits::kMaxExtent, physics_limits::kMaxExtent, physics_limits::kMaxEdgePoints});
 }
 GLASSFALL_COMPONENT(EdgeCollider2D)
 

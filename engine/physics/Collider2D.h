@@ -31,6 +31,18 @@ struct ColliderShape {
   std::vector<Vec2> points;  // polygon (convex, counter-clockwise, at most 8) or chain
 };
 
+// What a template may give a collider or a body. Box2D works in floats: far
+// larger sizes or masses lose the precision its mass computation needs and
+// trip its assertions, and an outline of many points takes seconds to split
+// into convex pieces. Levels are some 30 units wide.
+namespace physics_limits {
+inline constexpr double kMaxExtent = 1000;       // sizes, radii, offsets, outline points (units)
+inline constexpr double kMaxDensity = 1e6;
+inline constexpr double kMaxMass = 1e6;
+inline constexpr size_t kMaxPolygonPoints = 256;  // split into convex pieces: cost grows steeply with the count
+inline constexpr size_t kMaxEdgePoints = 4096;
+}  // namespace physics_limits
+
 class Collider2D : public Behaviour {
  public:
   Vec2 offset;
@@ -58,8 +70,10 @@ class Collider2D : public Behaviour {
   // The fields every collider shares; each collider class's Reflect lists them first.
   template <class T>
   static void ReflectCommon(Fields<T>& f) {
-    f("offset", &Collider2D::offset)("isTrigger", &Collider2D::isTrigger)("friction", &Collider2D::friction)(
-        "bounciness", &Collider2D::bounciness)("density", &Collider2D::density);
+    using namespace physics_limits;
+    f("offset", &Collider2D::offset, {-kMaxExtent, kMaxExtent})("isTrigger", &Collider2D::isTrigger)(
+        "friction", &Collider2D::friction)("bounciness", &Collider2D::bounciness)("density", &Collider2D::density,
+                                                                                 {0, kMaxDensity});
   }
 
  protected:
@@ -83,6 +97,7 @@ class Collider2D : public Behaviour {
   std::vector<b2Fixture*> _fixtures;
   b2Body* _fixtureBody = nullptr;
   int _registryIndex = -1;
+  bool _warnedUnsound = false;  // a shape was left out of the simulation (said once)
   // The resolved owner, valid while the system's body version and the chain of ancestors match.
   Rigidbody2D* _owner = nullptr;
   unsigned _ownerVersion = 0;

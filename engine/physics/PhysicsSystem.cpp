@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PolygonGeometry.h"
@@ -106,6 +107,35 @@ void WarnBadPose(Rigidbody2D* rb) {
 // Settings as Box2D may take them: finite, and damping not negative (it asserts).
 float Damping(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
 float GravityScale(float v) { return std::isfinite(v) ? v : 1; }
+
+// Whether the body's mass stays sound with one more fixture: Box2D recomputes
+// a dynamic body's mass when a fixture with density joins it and asserts when
+// the rotational inertia about its centre is not a positive float (a huge
+// shape, or a small one far from the body's origin, loses it to rounding).
+// The same sums as Box2D's, in its order (the new fixture heads the list).
+bool MassStaysSound(const b2Body* body, const b2Shape& shape, float density) {
+  if (body->GetType() != b2_dynamicBody || !(density > 0)) return true;
+  float mass = 0, inertia = 0;
+  b2Vec2 center(0, 0);
+  auto add = [&](const b2MassData& md) {
+    mass += md.mass;
+    center += md.mass * md.center;
+    inertia += md.I;
+  };
+  b2MassData md;
+  shape.ComputeMass(&md, density);
+  add(md);
+  for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->GetDensity() == 0.0f) continue;
+    f->GetMassData(&md);
+    add(md);
+  }
+  if (!std::isfinite(mass) || !std::isfinite(inertia) || !std::isfinite(center.x) || !std::isfinite(center.y))
+    return false;
+  if (mass > 0.0f) center *= 1.0f / mass;
+  if (inertia > 0.0f && !body->IsFixedRotation()) return inertia - mass * b2Dot(center, center) > 0.0f;
+  return true;
+}
 
 }  // namespace
 
@@ -499,7 +529,8 @@ void PhysicsSystem::ApplyMass(Rigidbody2D* rb) {
   if (!b || b->GetType() != b2_dynamicBody) return;
   b->ResetMassData();
   if (rb->useAutoMass) return;
-  float target = std::isfinite(rb->mass) ? std::max(rb->mass, 1e-4f) : 1.0f;
+  // Past kMaxMass a body's weight overflows a float in Box2D's step (the body goes to infinity).
+  float target = std::isfinite(rb->mass) ? std::clamp(rb->mass, 1e-4f, static_cast<float>(physics_limits::kMaxMass)) : 1.0f;
   b2MassData md;
   b->GetMassData(&md);
   bool fromShapes = false;
@@ -513,6 +544,8 @@ void PhysicsSystem::ApplyMass(Rigidbody2D* rb) {
     md.center = {0, 0};
     md.I = 0;
   }
+  // SetMassData asserts as ResetMassData does: inertia lost to rounding leaves a body that does not turn.
+  if (md.I > 0.0f && !b->IsFixedRotation() && !(md.I - md.mass * b2Dot(md.center, md.center) > 0.0f)) md.I = 0;
   b->SetMassData(&md);
 }
 
@@ -608,6 +641,10 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
         shape.m_p = {p.x, p.y};
         shape.m_radius = s.radius * k;
         if (!(shape.m_radius > 0.5f * b2_linearSlop) || !std::isfinite(p.x) || !std::isfinite(p.y)) break;
+        if (!MassStaysSound(target, shape, fd.density)) {
+          WarnUnsoundShape(c);
+          break;
+        }
         fd.shape = &shape;
         c->_fixtures.push_back(target->CreateFixture(&fd));
         break;
@@ -626,6 +663,10 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
         for (size_t i = 0; i < pts.size(); ++i) v[i] = {pts[i].x, pts[i].y};
         b2PolygonShape shape;
         shape.Set(v, static_cast<int32>(pts.size()));
+        if (!MassStaysSound(target, shape, fd.density)) {
+          WarnUnsoundShape(c);
+          break;
+        }
         fd.shape = &shape;
         c->_fixtures.push_back(target->CreateFixture(&fd));
         break;
@@ -663,6 +704,14 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
   c->_bakedDensity = c->density;
   std::memcpy(c->_bakedMatrix, m, sizeof m);
   if (owner) owner->_massDirty = true;
+}
+
+void PhysicsSystem::WarnUnsoundShape(Collider2D* c) {
+  if (c->_warnedUnsound) return;
+  c->_warnedUnsound = true;
+  const TypeInfo* type = c->Type();
+  Log::Warning((type ? type->name : std::string("Collider2D")) + " on '" + c->gameObject()->name +
+               "': a shape too large, or too small for its distance from its body, for the physics; it is left out");
 }
 
 // ---- stepping ------------------------------------------------------------------

@@ -88,6 +88,7 @@ class PhysicsSystem : public EngineExtension {
   void SyncBody(Rigidbody2D* rb, double h);
   void SyncCollider(Collider2D* c);
   void ApplyMass(Rigidbody2D* rb);
+  void WarnUnsoundShape(Collider2D* c);
   Rigidbody2D* ResolveOwner(Collider2D* c);
   void WriteBack();
   void Deliver();

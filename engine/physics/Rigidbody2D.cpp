@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ void FieldTraits<RigidbodyType2D>::Read(RigidbodyType2D& v, const Json& j, LoadC
 Json FieldTraits<RigidbodyType2D>::Write(const RigidbodyType2D& v, SaveContext&) { return Rigidbody2D::TypeName(v); }
 
 void Rigidbody2D::Reflect(Fields<Rigidbody2D>& f) {
-  f("bodyType", &Rigidbody2D::bodyType)("simulated", &Rigidbody2D::simulated)("mass", &Rigidbody2D::mass)(
+  f("bodyType", &Rigidbody2D::bodyType)("simulated", &Rigidbody2D::simulated)("mass", &Rigidbody2D::mass, {0, physics_limits::kMaxMass})(
       "useAutoMass", &Rigidbody2D::useAutoMass)("gravityScale", &Rigidbody2D::gravityScale)("drag", &Rigidbody2D::drag)(
       "angularDrag", &Rigidbody2D::angularDrag)("bullet", &Rigidbody2D::bullet)("freezeRotation",
                                                                               &Rigidbody2D::freezeRotation);

@@ -41,13 +41,6 @@ std::string& RootDir() {
   return root;
 }
 
-std::string ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // Per-engine cache: templates live in that engine's template store.
 struct ResourceCache : EngineExtension {
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> assets;
@@ -62,7 +55,7 @@ void RegisterBuiltins() {
   done = true;
   Resources::RegisterLoader<TextAsset>({".txt", ".json", ""}, [](const std::string&, const std::string& file) {
     auto t = std::make_shared<TextAsset>();
-    t->text = ReadFile(file);
+    t->text = Resources::ReadFile(file, file);
     return std::static_pointer_cast<Asset>(t);
   });
 }
@@ -155,15 +148,23 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
   if (auto it = templates.find(path); it != templates.end() && it->second) return it->second.Get();
   std::string file = FindFile(path, {".json"});
   if (file.empty()) return nullptr;
-  Json json;
-  try {
-    json = Json::parse(ReadFile(file));
-  } catch (const Json::parse_error& e) {
-    throw ContentError(path + ".json: malformed JSON: " + e.what());
-  }
+  Json json = ParseJson(ReadFile(file, path + ".json"), path + ".json");
   GameObject* root = ObjectFactory::BuildTemplate(json, path + ".json");
   templates[path] = root;
   return root;
+}
+
+std::string Resources::ReadFile(const std::string& file, const std::string& name) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(name + ": cannot be read");
+  std::error_code ec;
+  if (uintmax_t size = fs::file_size(file, ec); !ec && size > kMaxFileBytes)
+    throw ContentError(name + ": " + std::to_string(size) + " bytes, more than a content file may have (" +
+                       std::to_string(kMaxFileBytes >> 20) + " MiB)");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) throw ContentError(name + ": cannot be read");
+  return ss.str();
 }
 
 void Resources::ClearCache() {

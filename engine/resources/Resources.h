@@ -60,6 +60,12 @@ class Resources {
   // Resource paths (no extension) of every file with this extension below folder, sorted.
   static std::vector<std::string> List(const std::string& folder, const std::string& extension);
 
+  // The bytes of a content file. Throws ContentError naming it (as name) when
+  // it cannot be read or is larger than kMaxFileBytes: no content file comes
+  // near that, and a larger one would only exhaust memory.
+  static constexpr size_t kMaxFileBytes = 64u << 20;
+  static std::string ReadFile(const std::string& file, const std::string& name);
+
   // Forgets cached assets (tests that rewrite content files).
   static void ClearCache();
 };

@@ -1,8 +1,5 @@
 #include "engine/resources/SceneManager.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Serialization.h"
 #include "engine/resources/Resources.h"
@@ -14,15 +11,7 @@ void SceneManager::LoadSceneNow(const std::string& name) {
   std::string path = "Scenes/" + name;
   std::string file = Resources::FindFile(path, {".json"});
   if (file.empty()) throw ContentError(path + ".json: no such scene file");
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json json;
-  try {
-    json = Json::parse(ss.str());
-  } catch (const Json::parse_error& e) {
-    throw ContentError(path + ".json: malformed JSON: " + e.what());
-  }
+  Json json = ParseJson(Resources::ReadFile(file, path + ".json"), path + ".json");
   Engine::Current().ReplaceActiveScene(name, [&] { ObjectFactory::BuildScene(json, path + ".json"); });
 }
 

@@ -15,6 +15,14 @@ namespace {
 
 const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children"};
 
+// Bounds of what a template may hold. Objects nest a few levels in real
+// content; building, cloning and destroying walk the tree recursively, so a
+// template nested thousands deep would overflow the stack. Positions and
+// scales stay where float physics and drawing keep their precision.
+constexpr int kMaxObjectDepth = 64;
+constexpr FieldLimits kPositionLimits{-1e5, 1e5};
+constexpr FieldLimits kScaleLimits{-1000, 1000};
+
 std::string At(const std::string& base, const std::string& key) { return base + "/" + key; }
 
 void ReadTransform(Transform* t, const Json& j, LoadContext& ctx, const std::string& at) {
@@ -23,11 +31,13 @@ void ReadTransform(Transform* t, const Json& j, LoadContext& ctx, const std::str
     ctx.path = At(at, key);
     if (key == "position") {
       FieldTraits<Vec3>::Read(t->localPosition, value, ctx);
+      detail::CheckLimits(t->localPosition, kPositionLimits, ctx);
     } else if (key == "rotation") {
       FieldTraits<float>::Read(t->localRotation, value, ctx);
     } else if (key == "scale") {
       FieldTraits<Vec3>::Read(t->localScale, value, ctx);
       if (value.size() == 2) t->localScale.z = 1;
+      detail::CheckLimits(t->localScale, kScaleLimits, ctx);
     } else {
       ctx.Fail("unknown transform member '" + key + "' (expected position, rotation or scale)");
     }
@@ -41,8 +51,10 @@ class ObjectBuilder {
   explicit ObjectBuilder(LoadContext& ctx) : _ctx(ctx) {}
   std::vector<GameObject*> created;  // roots built so far, for clean-up after an error
 
-  GameObject* Build(const Json& j, Transform* parent, const std::string& at) {
+  GameObject* Build(const Json& j, Transform* parent, const std::string& at, int depth = 1) {
     if (!j.is_object()) _ctx.Fail(at, "expected an object");
+    if (depth > kMaxObjectDepth)
+      _ctx.Fail(at, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     for (auto& [key, value] : j.items()) {
       bool known = false;
       for (const char* k : kObjectKeys) known = known || key == k;
@@ -64,7 +76,8 @@ class ObjectBuilder {
     if (j.contains("children")) {
       const Json& kids = j["children"];
       if (!kids.is_array()) _ctx.Fail(At(at, "children"), "expected an array of objects");
-      for (size_t i = 0; i < kids.size(); ++i) Build(kids[i], go->transform(), At(at, "children/" + std::to_string(i)));
+      for (size_t i = 0; i < kids.size(); ++i)
+        Build(kids[i], go->transform(), At(at, "children/" + std::to_string(i)), depth + 1);
     }
     return go;
   }

@@ -14,6 +14,11 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Loop counts stay far from overflow even for a tween driven to absurd times.
 constexpr double kMaxLoops = 9.0e15;
+// The loop ends one advance walks at most (each writes the value and may call
+// back); a loop far shorter than a frame would otherwise walk millions of
+// them a frame. The loops skipped before these leave no trace: each writes
+// over the last.
+constexpr int64_t kMaxLoopEndsPerAdvance = 64;
 
 int64_t FloorLoops(double q) {
   if (!(q > 0)) return 0;
@@ -250,6 +255,7 @@ bool ValueCore::GotoImpl(double t, bool fire) {
   } else {
     const int64_t whole = FloorLoops((t + kTweenSlack) / duration);
     const int64_t done = loops >= 0 ? std::min<int64_t>(whole, std::max(loops, 1)) : whole;
+    if (done - completedLoops > kMaxLoopEndsPerAdvance) completedLoops = done - kMaxLoopEndsPerAdvance;
     while (completedLoops < done) {
       ApplyLoop(completedLoops, 1);
       ++completedLoops;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
+#include "game/props/PropLimits.h"
 
 void TY_Move::Start() {
   engine::Transform* t = transform();
@@ -10,7 +11,7 @@ void TY_Move::Start() {
 }
 
 void TY_Move::Reflect(engine::Fields<TY_Move>& f) {
-  f("ValuePos", &TY_Move::ValuePos)("IsLoop", &TY_Move::IsLoop)("Time", &TY_Move::Time);
+  f("ValuePos", &TY_Move::ValuePos)("IsLoop", &TY_Move::IsLoop)("Time", &TY_Move::Time, kPropPeriodLimits);
 }
 
 GLASSFALL_COMPONENT(TY_Move)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
+#include "game/props/PropLimits.h"
 
 void TY_Rotate::Start() {
   _tween = engine::Tween::Rotate(transform(), static_cast<float>(Angles), Time, rotateMode)
@@ -10,7 +11,7 @@ void TY_Rotate::Start() {
 }
 
 void TY_Rotate::Reflect(engine::Fields<TY_Rotate>& f) {
-  f("Angles", &TY_Rotate::Angles)("Time", &TY_Rotate::Time)("rotateMode", &TY_Rotate::rotateMode)(
+  f("Angles", &TY_Rotate::Angles)("Time", &TY_Rotate::Time, kPropPeriodLimits)("rotateMode", &TY_Rotate::rotateMode)(
       "loopType", &TY_Rotate::loopType);
 }
 

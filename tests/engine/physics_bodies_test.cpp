@@ -221,6 +221,28 @@ TEST_F(PhysicsBodyTest, DestroyingAnObjectRemovesItsBodyAndColliders) {
   EXPECT_EQ(world->GetBodyCount(), before - 1);
 }
 
+TEST_F(PhysicsBodyTest, ShapesWhoseMassBox2DCannotComputeAreLeftOutNotAsserted) {
+  // Box2D asserts (and aborts the game) when a body's inertia is not a positive float.
+  GameObject* huge = Ball({0, 0}, 1e20f, "Huge");
+  GameObject* far = GameObject::Create("Far");
+  far->AddComponent<Rigidbody2D>();
+  GameObject* speck = GameObject::Create("Speck", far->transform());
+  speck->transform()->localPosition = {900, 0};
+  speck->AddComponent<CircleCollider2D>()->radius = 0.01f;  // its inertia about the body's centre rounds away
+  GameObject* fine = Ball({5, 0});
+  RunSeconds(0.5);
+  EXPECT_FALSE(huge->GetComponent<CircleCollider2D>()->HasShapes());
+  EXPECT_TRUE(std::isfinite(far->transform()->position().y));  // kept or left out as rounding falls, never an abort
+  EXPECT_TRUE(fine->GetComponent<CircleCollider2D>()->HasShapes());
+  EXPECT_LT(fine->transform()->position().y, -0.5f);
+  // A mass set far past the shapes' own keeps the body sound too.
+  auto* rb = fine->GetComponent<Rigidbody2D>();
+  rb->useAutoMass = false;
+  rb->mass = 3e38f;
+  RunSeconds(0.1);
+  EXPECT_TRUE(std::isfinite(fine->transform()->position().y));
+}
+
 TEST_F(PhysicsBodyTest, ACollidersBodyIsTheNearestAboveItOrTheStaticOne) {
   GameObject* root = GameObject::Create("Root");
   GameObject* mid = GameObject::Create("Mid", root->transform());

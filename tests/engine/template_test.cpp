@@ -196,7 +196,23 @@ TEST_F(TemplateTest, BadContentIsAClearErrorNamingFileAndPlace) {
       {R"({"name": "x", "colour": 1})", "/colour: unknown object member 'colour'"},
       {R"({"name": "x", "transform": {"pos": [1, 2]}})", "/transform/pos: unknown transform member"},
       {R"({"name": "x", "components": [{"type": "Mover", "Tint": "#12"}]})", "expected a colour"},
-      {R"({"name": "x", )", "malformed JSON"},
+      {R"({"name": "x", )", "line 1, column 15: syntax error"},
+      // A number past a double's range is a malformed file with its place, not a bare library message.
+      {"{\"name\": \"x\",\n \"transform\": {\"rotation\": 1e999}}", "line 2, column 32: number overflow parsing '1e999'"},
+      {R"({"name": "x", "components": [{"type": "Mover", "Time": 1e300}]})", "/components/0/Time: the number 1e+300 is out of range"},
+      // What Box2D cannot take (its assertions abort the game) is refused where the file says it.
+      {R"({"name": "x", "components": [{"type": "CircleCollider2D", "radius": 1e20}]})",
+       "/components/0/radius: the number 1e+20 is outside what this field takes (0 to 1000)"},
+      {R"({"name": "x", "components": [{"type": "BoxCollider2D", "size": [1, 5000]}]})", "/components/0/size: the number 5000"},
+      {R"({"name": "x", "components": [{"type": "Rigidbody2D", "mass": 1e12}]})", "/components/0/mass: the number"},
+      {R"({"name": "x", "components": [{"type": "Rigidbody2D", "mass": -1}]})", "/components/0/mass: the number -1"},
+      {R"({"name": "x", "components": [{"type": "BoxCollider2D", "density": -2}]})", "/components/0/density"},
+      {R"({"name": "x", "components": [{"type": "PolygonCollider2D", "points": [[0, 0], [1, 0], [1e9, 1]]}]})",
+       "/components/0/points/2: the number 1000000000 is outside"},
+      {R"({"name": "x", "components": [{"type": "Fracture2D", "extraPoints": 2147483647}]})",
+       "/components/0/extraPoints: the number 2147483647 is outside what this field takes (0 to 64)"},
+      {R"({"name": "x", "transform": {"scale": [1, 1e7]}})", "/transform/scale: the number 10000000 is outside"},
+      {R"({"name": "x", "transform": {"position": [1e9, 0]}})", "/transform/position: the number"},
   };
   for (const auto& c : cases) {
     std::string msg = LoadError(c.json);
@@ -205,6 +221,44 @@ TEST_F(TemplateTest, BadContentIsAClearErrorNamingFileAndPlace) {
   }
   // A failed load leaves nothing behind in the template store.
   EXPECT_EQ(engine->TemplateStore()->objectCount(), 0u);
+}
+
+TEST_F(TemplateTest, TooManyPointsAndTooDeepNestingAreRefusedBeforeAnythingWalksThem) {
+  // An outline of many points takes seconds to split into convex pieces.
+  std::string points;
+  for (int i = 0; i < 1600; ++i) points += std::string(i ? "," : "") + "[" + std::to_string(i % 7) + "," + std::to_string(i % 5) + "]";
+  std::string msg = LoadError(R"({"name": "x", "components": [{"type": "PolygonCollider2D", "points": [)" + points + "]}]}");
+  EXPECT_NE(msg.find("Prefabs/bad.json: at /components/0/points: 1600 entries, more than this field takes (256)"),
+            std::string::npos) << msg;
+
+  // Objects nested past the builder's limit (a stack overflow when built recursively).
+  std::string deep;
+  for (int i = 0; i < 1200; ++i) deep += R"({"name": "n", "children": [)";
+  deep += R"({"name": "leaf"})";
+  for (int i = 0; i < 1200; ++i) deep += "]}";
+  msg = LoadError(deep);
+  EXPECT_NE(msg.find("Prefabs/bad.json: line 1, column"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("nested deeper than 256 levels"), std::string::npos) << msg;
+
+  // Within the JSON limit but past the object limit: refused by the builder, naming the place.
+  deep.clear();
+  for (int i = 0; i < 80; ++i) deep += R"({"name": "n", "children": [)";
+  deep += R"({"name": "leaf"})";
+  for (int i = 0; i < 80; ++i) deep += "]}";
+  msg = LoadError(deep);
+  EXPECT_NE(msg.find("objects nested deeper than 64 levels"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("at /children/0/children/0/"), std::string::npos) << msg;
+  EXPECT_EQ(engine->TemplateStore()->objectCount(), 0u);
+
+  // A file larger than any content file is refused without reading it into a value.
+  Write("Prefabs/huge.json", R"({"name": "x", "tag": ")" + std::string(Resources::kMaxFileBytes, 'a') + "\"}");
+  try {
+    Resources::LoadTemplate("Prefabs/huge");
+    ADD_FAILURE() << "a huge file loaded";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("Prefabs/huge.json: "), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("more than a content file may have"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(TemplateTest, IntegerFieldsTakeTheirWholeRangeAndWholeFloats) {

@@ -286,6 +286,22 @@ TEST_F(TweenTest, ALongFrameCrossesEveryLoopBoundaryOnItsWay) {
   EXPECT_EQ(value, 10);
 }
 
+TEST_F(TweenTest, ALoopFarShorterThanAFrameWalksOnlyItsLastLoopEndsEachFrame) {
+  float value = -1;
+  int steps = 0;
+  // 16.7 million loop ends fall in one frame; the frame reports a bounded few
+  // and lands where the whole walk would have (an even loop count: the start).
+  Tween::Float(0, 10, 1e-9f, [&](float v) { value = v; })
+      .SetEase(Ease::Linear)
+      .SetLoops(-1, LoopType::Yoyo)
+      .OnStepComplete([&] { ++steps; });
+  Step(1.0 / 60);
+  EXPECT_GT(steps, 0);
+  EXPECT_LE(steps, 64);
+  EXPECT_GE(value, 0);
+  EXPECT_LE(value, 10);
+}
+
 TEST_F(TweenTest, ZeroDurationCompletesOnItsFirstUpdate) {
   Transform* t = Make();
   int completes = 0;

@@ -154,6 +154,29 @@ TEST_F(LevelCheckFaults, EachFaultIsReported) {
       {"no ground", [&](Json& j) { find(j, "Ground").erase("tag"); }, "no ground"},
       {"a named root", [](Json& j) { j["name"] = "level_2"; }, "expected 'level_1'"},
       {"out of range", [&](Json& j) { find(j, "Key 1")["transform"]["position"][0] = 14; }, "outside the level's range"},
+      // What the game cannot take (a Box2D assertion, a frame that takes seconds) fails the load in both.
+      {"a circle Box2D cannot weigh",
+       [&](Json& j) { find(j, "Ledge 1")["components"].push_back({{"type", "CircleCollider2D"}, {"radius", 1e20}}); },
+       "radius: the number 1e+20 is outside"},
+      {"an outline of 1,600 points",
+       [&](Json& j) {
+         Json points = Json::array();
+         for (int i = 0; i < 1600; ++i) points.push_back({i % 7, i % 5});
+         find(j, "Ledge 1")["components"].push_back({{"type", "PolygonCollider2D"}, {"points", points}});
+       },
+       "points: 1600 entries, more than this field takes (256)"},
+      {"a machine of a billionth of a second",
+       [&](Json& j) {
+         for (Json& c : find(j, "Platform 1")["components"])
+           if (c["type"] == "TY_Move") c["Time"] = 1e-9;
+       },
+       "Time: the number 1e-09 is outside"},
+      {"a break into millions",
+       [&](Json& j) {
+         for (Json& c : find(j, "bottle 1")["components"])
+           if (c["type"] == "Fracture2D") c["extraPoints"] = 2147483647;
+       },
+       "extraPoints: the number 2147483647 is outside"},
   };
   for (const Fault& f : faults) {
     Json level = Sample();
