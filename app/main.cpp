@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> prefsArgs;
   CLI::App* prefs = app.add_subcommand("prefs", "Look into or edit the preferences store of a data folder");
   prefs->add_option("--data-dir", prefsDir, "The data folder (default: the player's own)");
-  prefs->add_option("command", prefsArgs, "dump | get KEY | set KEY TEXT | set-int KEY N | delete KEY")->required();
+  prefs->add_option("command", prefsArgs,
+                    "dump | get KEY | set KEY TEXT | set-int KEY N | delete KEY | backups | restore BACKUP_KEY")
+      ->required();
 
   std::string analyticsDir;
   CLI::App* analytics = app.add_subcommand("analytics", "Print the recorded analytics and attribution events, oldest first");

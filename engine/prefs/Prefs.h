@@ -34,6 +34,15 @@ class Prefs {
   // Every change is committed when made; Save also makes it durable on disk.
   static void Save();
 
+  // Backups of a value the game could not understand, kept before it is
+  // replaced: text is stored under "KEY.backup.yyyyMMdd-HHmmss" (the local
+  // time now), unless a backup of key already holds the same text. Returns
+  // the backup's key, or "" when it could not be written (see LastError).
+  static std::string KeepBackup(const std::string& key, const std::string& text);
+  // The key a backup key belongs to ("Tambolin" for "Tambolin.backup.20260301-120000"),
+  // or "" when backupKey names no backup.
+  static std::string BackedUpKey(const std::string& backupKey);
+
   static Kind KindOf(const std::string& key);
   static std::vector<std::string> Keys();  // sorted
 
@@ -41,6 +50,9 @@ class Prefs {
   // empty when it succeeded. Failures are also logged, and never thrown: a
   // failed read answers the fallback, a failed write leaves the old value.
   static const std::string& LastError();
+  // The first write that failed since the backend was chosen ("" when none
+  // did): a run that could not save says so when it ends.
+  static const std::string& FirstWriteFailure();
 
   // Backends. Opening the file store creates the folder and the file when
   // missing; throws PrefsError when the file cannot be opened or is not a

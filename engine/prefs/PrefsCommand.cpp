@@ -14,7 +14,8 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kUsage = "dump | get KEY | set KEY TEXT | set-int KEY N | delete KEY";
+constexpr const char* kUsage =
+    "dump | get KEY | set KEY TEXT | set-int KEY N | delete KEY | backups | restore BACKUP_KEY";
 
 struct Command {
   const char* name;
@@ -25,7 +26,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"dump", 0, "", false},         {"get", 1, "KEY", false},       {"set", 2, "KEY TEXT", true},
-    {"set-int", 2, "KEY N", true}, {"delete", 1, "KEY", true},
+    {"set-int", 2, "KEY N", true}, {"delete", 1, "KEY", true},     {"backups", 0, "", false},
+    {"restore", 1, "BACKUP_KEY", true},
 };
 
 bool ParseInt(const std::string& text, int& out) {
@@ -44,7 +46,7 @@ int Run(const std::string& dir, const Command& cmd, const std::vector<std::strin
     // Nothing stored yet: answer for an empty store without creating anything.
     if (cmd.operands == 0) {
       err << "prefs: " << dir << " has no preferences file yet\n";
-      out << "{}\n";
+      if (std::string(cmd.name) == "dump") out << "{}\n";
       return 0;
     }
     err << "prefs get: no key '" << args[1] << "' (" << dir << " has no preferences file yet)\n";
@@ -64,7 +66,25 @@ int Run(const std::string& dir, const Command& cmd, const std::vector<std::strin
     out << DumpCompact(all) << "\n";
     return 0;
   }
+  if (name == "backups") {
+    // The copies the game kept of values it could not understand, oldest first.
+    for (const std::string& key : store.Keys())
+      if (!Prefs::BackedUpKey(key).empty()) out << key << "\n";
+    return 0;
+  }
   const std::string& key = args[1];
+  if (name == "restore") {
+    std::string original = Prefs::BackedUpKey(key);
+    PrefsValue v = original.empty() ? PrefsValue{} : store.Get(key);
+    if (v.kind == Prefs::Kind::None) {
+      err << "prefs restore: no backup '" << key << "' (prefs backups lists them)\n";
+      return 1;
+    }
+    store.Set(original, v);  // the backup stays, in case the restored value is not wanted either
+    store.Save();
+    err << "prefs restore: '" << original << "' holds the value of '" << key << "' again\n";
+    return 0;
+  }
   if (name == "get") {
     PrefsValue v = store.Get(key);
     if (v.kind == Prefs::Kind::None) {

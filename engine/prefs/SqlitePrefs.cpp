@@ -17,6 +17,13 @@ namespace {
 // copy of the game) holding the file, before it reports the file as busy.
 constexpr int kBusyTimeoutMs = 2000;
 
+// The tables as this store makes them (as SQLite records the statements
+// below, without IF NOT EXISTS). Only this store writes the file: a
+// table of another shape (a constraint, a NOT NULL), a trigger or a view would
+// refuse or change the game's writes while it plays on.
+constexpr const char* kKvTable = "CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID";
+constexpr const char* kMetaTable = "CREATE TABLE meta(k TEXT PRIMARY KEY, v) WITHOUT ROWID";
+
 // Resets a statement when the scope ends, whatever happened.
 struct ResetOnExit {
   sqlite3_stmt* stmt;
@@ -58,6 +65,7 @@ SqlitePrefs::SqlitePrefs(const std::string& file) : _file(file) {
     Exec("CREATE TABLE IF NOT EXISTS kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID");
     // The store's own bookkeeping, apart from the game's keys: Save writes here.
     Exec("CREATE TABLE IF NOT EXISTS meta(k TEXT PRIMARY KEY, v) WITHOUT ROWID");
+    CheckIntact();
     sqlite3_stmt* mode = Prepare("PRAGMA journal_mode=WAL");
     std::string got = sqlite3_step(mode) == SQLITE_ROW ? ColumnText(mode, 0) : std::string();
     sqlite3_finalize(mode);
@@ -79,6 +87,29 @@ SqlitePrefs::SqlitePrefs(const std::string& file) : _file(file) {
 }
 
 SqlitePrefs::~SqlitePrefs() { Close(); }
+
+void SqlitePrefs::CheckIntact() {
+  // quick_check reads every page: a zeroed or torn page shows now, not as a
+  // failed save at the end of a run.
+  sqlite3_stmt* check = Prepare("PRAGMA quick_check");
+  int rc = sqlite3_step(check);
+  std::string verdict = rc == SQLITE_ROW ? ColumnText(check, 0) : std::string(sqlite3_errmsg(_db));
+  sqlite3_finalize(check);
+  if (rc != SQLITE_ROW || verdict != "ok")
+    throw PrefsError("the preferences file " + _file + " is damaged (" + verdict + "); it is left as it is");
+  sqlite3_stmt* schema = Prepare("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name");
+  std::string odd;
+  while ((rc = sqlite3_step(schema)) == SQLITE_ROW && odd.empty()) {
+    std::string type = ColumnText(schema, 0), name = ColumnText(schema, 1), sql = ColumnText(schema, 2);
+    bool ours = type == "table" && ((name == "kv" && sql == kKvTable) || (name == "meta" && sql == kMetaTable));
+    if (!ours) odd = type + " '" + name + "'";
+  }
+  sqlite3_finalize(schema);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail("cannot read its layout");
+  if (!odd.empty())
+    throw PrefsError("the preferences file " + _file + " holds a " + odd +
+                     " this game does not make; it would refuse or change the game's saves, so it is left as it is");
+}
 
 void SqlitePrefs::Close() {
   for (sqlite3_stmt** s : {&_get, &_set, &_delete, &_deleteAll, &_keys, &_countSave}) {

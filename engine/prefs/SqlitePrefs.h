@@ -33,6 +33,8 @@ class SqlitePrefs : public PrefsBackend {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const;
+  // Throws PrefsError when the file is damaged or its tables are not this store's own.
+  void CheckIntact();
   void Exec(const char* sql);
   sqlite3_stmt* Prepare(const char* sql);
   void Step(sqlite3_stmt* stmt, const char* what);

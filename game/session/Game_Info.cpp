@@ -1,5 +1,6 @@
 #include "game/session/Game_Info.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -45,6 +46,24 @@ engine::Json BoolsJson(const std::vector<bool>& v) {
   engine::Json out = engine::Json::array();
   for (bool b : v) out.push_back(b);
   return out;
+}
+
+// Clamps v into [lo, hi]; adds a "member ... was V" note when it moved.
+void ClampInto(int& v, int lo, int hi, const std::string& member, std::vector<std::string>& notes) {
+  int clamped = std::clamp(v, lo, hi);
+  if (clamped == v) return;
+  notes.push_back("member \"" + member + "\" was " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." +
+                  std::to_string(hi) + "; it is now " + std::to_string(clamped));
+  v = clamped;
+}
+
+// Cuts a list to n entries (a note when it was longer).
+template <class V>
+void TruncateTo(std::vector<V>& v, size_t n, const std::string& member, std::vector<std::string>& notes) {
+  if (v.size() <= n) return;
+  notes.push_back("member \"" + member + "\" had " + std::to_string(v.size()) + " entries; the game has " +
+                  std::to_string(n) + ", the rest are dropped");
+  v.resize(n);
 }
 
 template <class V>
@@ -128,6 +147,41 @@ int Game_Info::GetStar(int world, int level) const {
 
 bool Game_Info::OwnsBall(int index) const { return At(StoreBallInfo, index, false); }
 bool Game_Info::OwnsBottle(int index) const { return At(StoreBottleInfo, index, false); }
-void Game_Info::SetLevels(int world, int frontier) { Put(Levels, world, frontier, 1); }
+void Game_Info::SetLevels(int world, int frontier) { Put(Levels, world, std::clamp(frontier, 1, kMaxLevel + 1), 1); }
+
+void Game_Info::AddCoins(int amount) {
+  long long sum = static_cast<long long>(Coin) + amount;  // both ints: the sum fits
+  Coin = static_cast<int>(std::clamp<long long>(sum, 0, kMaxCoins));
+}
+
+// Saturates: every value is brought to the nearest the game can hold, and
+// lists longer than the game's own are cut (a star row of 200,000 entries
+// would freeze the level grid).
+std::vector<std::string> Game_Info::Sanitise() {
+  std::vector<std::string> notes;
+  const auto& designed = DesignedLevels();
+  ClampInto(Coin, 0, kMaxCoins, "Coin", notes);
+  TruncateTo(Levels, kWorlds, "Levels", notes);
+  for (size_t w = 0; w < Levels.size(); ++w)
+    ClampInto(Levels[w], 1, kMaxLevel + 1, "Levels[" + std::to_string(w) + "]", notes);
+  TruncateTo(Stars, kWorlds, "Stars", notes);
+  for (size_t w = 0; w < Stars.size(); ++w) {
+    std::string row = "Stars[" + std::to_string(w) + "]";
+    TruncateTo(Stars[w], static_cast<size_t>(designed[w]), row, notes);
+    for (size_t l = 0; l < Stars[w].size(); ++l) ClampInto(Stars[w][l], 0, kMaxStars, row + "[" + std::to_string(l) + "]", notes);
+  }
+  ClampInto(BallIndex, 0, kBalls - 1, "BallIndex", notes);
+  ClampInto(BottleIndex, 0, kBottles - 1, "BottleIndex", notes);
+  TruncateTo(StoreBallInfo, kBalls, "StoreBallInfo", notes);
+  TruncateTo(StoreBottleInfo, kBottles, "StoreBottleInfo", notes);
+  TruncateTo(TargetBottles, kWorlds, "TargetBottles", notes);
+  for (size_t w = 0; w < TargetBottles.size(); ++w) {
+    std::string row = "TargetBottles[" + std::to_string(w) + "]";
+    TruncateTo(TargetBottles[w], static_cast<size_t>(designed[w]), row, notes);
+    for (size_t l = 0; l < TargetBottles[w].size(); ++l)
+      ClampInto(TargetBottles[w][l], 0, kMaxTargetBottles, row + "[" + std::to_string(l) + "]", notes);
+  }
+  return notes;
+}
 void Game_Info::SetOwnsBall(int index, bool owned) { Put<bool>(StoreBallInfo, index, owned, false); }
 void Game_Info::SetOwnsBottle(int index, bool owned) { Put<bool>(StoreBottleInfo, index, owned, false); }

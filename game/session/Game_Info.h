@@ -13,6 +13,14 @@ class Game_Info : public SaveInfo {
   static constexpr int kBottles = 9;
   static const std::vector<int>& DesignedLevels();  // 80, 30, 20, 20, 20
   static std::vector<std::vector<int>> DefaultTargetBottles();
+  // What the record holds at most. Coins and frontiers saturate there (a
+  // reward past kMaxCoins is cut to it), and a stored value past a limit is
+  // brought back to it when the record is read: sums and counts over the
+  // record then never overflow an int.
+  static constexpr int kMaxCoins = 999'999'999;
+  static constexpr int kMaxLevel = 1'000'000;  // the highest level number of a world, drawn levels included
+  static constexpr int kMaxStars = 3;
+  static constexpr int kMaxTargetBottles = 99;
 
   // Stored members, in this order.
   int Coin = 0;
@@ -33,7 +41,9 @@ class Game_Info : public SaveInfo {
   bool OwnsBall(int index) const;
   bool OwnsBottle(int index) const;
   // Writes that grow a short array with first-start values up to the index.
-  void SetLevels(int world, int frontier);
+  void SetLevels(int world, int frontier);  // clamped to 1..kMaxLevel + 1
+  // Adds (or, negative, takes) coins, saturating at 0 and kMaxCoins.
+  void AddCoins(int amount);
   void SetOwnsBall(int index, bool owned);
   void SetOwnsBottle(int index, bool owned);
 
@@ -41,4 +51,5 @@ class Game_Info : public SaveInfo {
   void Init() override;
   engine::Json ToJson() const override;
   std::vector<std::string> FromJson(const engine::Json& json) override;
+  std::vector<std::string> Sanitise() override;
 };

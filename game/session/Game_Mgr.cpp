@@ -39,7 +39,7 @@ void Game_Mgr::Start() {
 
 void Game_Mgr::StartGame(int worldIndex, int levelIndex) {
   _worldIndex = worldIndex;
-  _levelIndex = levelIndex;
+  _levelIndex = std::clamp(levelIndex, 1, Game_Info::kMaxLevel);
   LoadScene();
 }
 
@@ -50,13 +50,13 @@ void Game_Mgr::AgainLevel() {
 
 void Game_Mgr::NextLevel() {
   DestroyLevel();
-  _levelIndex += 1;
+  _levelIndex = std::min(_levelIndex + 1, Game_Info::kMaxLevel);  // the last level number plays again
   LoadScene();
 }
 
 void Game_Mgr::LastLevel() {
   DestroyLevel();
-  _levelIndex -= 1;
+  _levelIndex = std::max(_levelIndex - 1, 1);
   LoadScene();
 }
 
@@ -144,7 +144,7 @@ void Game_Mgr::RemoveBottlesCount() {
     Info->SetLevels(w, _levelIndex + 1);
     reward = 100 * Star;
   }
-  Info->Coin += reward;
+  Info->AddCoins(reward);
   Info->Save();
   SessionLog::Emit("win " + std::to_string(w + 1) + ":" + std::to_string(_levelIndex) + " stars=" +
                    std::to_string(Star) + " reward=" + std::to_string(reward) + " coins=" + std::to_string(Info->Coin));

@@ -86,6 +86,27 @@ TEST_F(PrefsCommandTest, DeleteRemovesTheKey) {
   EXPECT_EQ(Run({"delete", "Tambolin"}).status, 0) << "deleting an absent key is not an error";
 }
 
+TEST_F(PrefsCommandTest, BackupsAreListedAndOneCanBeRestored) {
+  {
+    engine::SqlitePrefs store(dir / "prefs.sqlite");
+    store.Set("Tambolin.backup.20260301-120000", PrefsValue::String("{\"Coin\":900,"));
+    store.Set("Tambolin.backup.20260302-080000", PrefsValue::String("{\"Coin\":950"));
+  }
+  Result list = Run({"backups"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out, "Tambolin.backup.20260301-120000\nTambolin.backup.20260302-080000\n");
+  Result r = Run({"restore", "Tambolin.backup.20260301-120000"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Stored("Tambolin"), PrefsValue::String("{\"Coin\":900,"));
+  EXPECT_EQ(Stored("Tambolin.backup.20260301-120000"), PrefsValue::String("{\"Coin\":900,"));  // kept
+  for (const char* notABackup : {"Tambolin", "Tambolin.backup.19990101-000000", ".backup.x"}) {
+    Result bad = Run({"restore", notABackup});
+    EXPECT_EQ(bad.status, 1) << notABackup;
+    EXPECT_NE(bad.err.find("no backup"), std::string::npos) << bad.err;
+  }
+  EXPECT_EQ(Stored("Tambolin"), PrefsValue::String("{\"Coin\":900,"));
+}
+
 TEST_F(PrefsCommandTest, BadArgumentsExitTwoNamingTheProblem) {
   struct Case {
     std::vector<std::string> args;

@@ -225,6 +225,63 @@ TEST_F(SqlitePrefsTest, AFileThatIsNotAStoreIsRefusedAndTheOldStoreStays) {
   EXPECT_EQ(std::filesystem::file_size(file), 4096u + 22u);
 }
 
+// Damage SQLite itself accepts when it opens the file: each would make every
+// save fail (or vanish) while the game played on.
+TEST_F(SqlitePrefsTest, AStoreWhoseTablesRefuseOrChangeWritesIsRefusedAtOpening) {
+  struct Damage {
+    const char* what;
+    std::function<void(const std::string& file)> apply;
+    const char* message;
+  };
+  auto exec = [](const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  const Damage damages[] = {
+      {"a trigger that aborts",
+       [&](const std::string& f) {
+         exec(f, "CREATE TRIGGER no_saves BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'no'); END");
+       },
+       "holds a trigger 'no_saves'"},
+      {"a CHECK constraint",
+       [&](const std::string& f) {
+         exec(f, "DROP TABLE kv; CREATE TABLE kv(k TEXT PRIMARY KEY, v CHECK (length(v) < 3)) WITHOUT ROWID");
+       },
+       "holds a table 'kv'"},
+      {"a NOT NULL table of another shape",
+       [&](const std::string& f) { exec(f, "DROP TABLE kv; CREATE TABLE kv(k TEXT PRIMARY KEY, v NOT NULL, w NOT NULL)"); },
+       "holds a table 'kv'"},
+      {"a zeroed page",
+       [&](const std::string& f) {
+         exec(f, "PRAGMA journal_mode=DELETE; CREATE TABLE filler(x); INSERT INTO filler VALUES (randomblob(20000))");
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(4096);  // page 2: a table's root
+         io << std::string(4096, '\0');
+       },
+       "is damaged"},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    std::string file = dir / (std::string("prefs-") + std::to_string(&d - damages) + ".sqlite");
+    {
+      engine::SqlitePrefs store(file);
+      store.Set("Tambolin", PrefsValue::String("{\"Coin\":5}"));
+    }
+    d.apply(file);
+    auto before = std::filesystem::file_size(file);
+    try {
+      engine::SqlitePrefs store(file);
+      ADD_FAILURE() << "a damaged store opened";
+    } catch (const engine::PrefsError& e) {
+      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(d.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), before);  // left as it is
+  }
+}
+
 TEST_F(SqlitePrefsTest, AFolderThatCannotBeCreatedIsReported) {
   std::string blocker = dir / "plainfile";
   std::ofstream(blocker) << "x";
@@ -271,6 +328,19 @@ TEST_F(SqlitePrefsTest, StorageFailuresBecomeFallbacksAndAReport) {
   EXPECT_TRUE(Prefs::Keys().empty());
   Prefs::Save();
   EXPECT_EQ(Prefs::LastError(), "cannot sync");
+}
+
+TEST_F(SqlitePrefsTest, WriteFailuresAreReportedOnceAndRememberedForTheEndOfTheRun) {
+  Prefs::UseBackend(std::make_unique<BrokenBackend>());
+  EXPECT_EQ(Prefs::FirstWriteFailure(), "");
+  EXPECT_EQ(Prefs::GetString("k", "fb"), "fb");  // a failed read is no failed save
+  EXPECT_EQ(Prefs::FirstWriteFailure(), "");
+  Prefs::SetString("k", "v");
+  Prefs::Save();
+  Prefs::DeleteKey("k");
+  EXPECT_EQ(Prefs::FirstWriteFailure(), "disk full");
+  Prefs::UseMemory();
+  EXPECT_EQ(Prefs::FirstWriteFailure(), "");
 }
 
 // ---- the data folder ---------------------------------------------------------

@@ -146,6 +146,18 @@ TEST_F(SessionTest, RewardsStarsAndFrontierTable) {
   }
 }
 
+TEST_F(SessionTest, AWinOnTopOfStoredExtremesSaturatesInsteadOfOverflowing) {
+  // Stored at the very edge of an int: the record is brought into range, and the reward saturates.
+  engine::Prefs::SetString("Tambolin", "{\"Coin\":2147483647,\"Levels\":[2147483647,1,1,1,1]}");
+  Game_Mgr* mgr = Boot();
+  EXPECT_EQ(mgr->Info->Coin, Game_Info::kMaxCoins);
+  Play(mgr, 0, 1);
+  WinWith(mgr, 3);
+  EXPECT_EQ(mgr->Info->Coin, Game_Info::kMaxCoins);
+  EXPECT_EQ(mgr->Info->GetLevels(0), Game_Info::kMaxLevel + 1);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "win 1:1 stars=3 reward=30 coins=999999999"), lines.end());
+}
+
 TEST_F(SessionTest, PastTheDesignedLevelsALayoutIsDrawnAndNoStarsAreRecorded) {
   Game_Info seed;
   seed.Levels[0] = 81;
