@@ -57,6 +57,9 @@ bool Clock::ParseLocal(const std::string& text, TimePoint& out) {
     fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &consumed);
     if (fields != 3 || consumed != static_cast<int>(text.size())) return false;
   }
+  // Refused, not wrapped: a time point counts nanoseconds in 64 bits, which
+  // reach only from 1678 to 2262; stored dates stay well inside.
+  if (tm.tm_year < kFirstYear || tm.tm_year > kLastYear) return false;
   if (tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour < 0 || tm.tm_hour > 23 ||
       tm.tm_min < 0 || tm.tm_min > 59 || tm.tm_sec < 0 || tm.tm_sec > 60)
     return false;

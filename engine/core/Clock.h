@@ -22,7 +22,11 @@ class Clock {
   // Local calendar time of t, as the game stores it.
   static std::string FormatLocal(TimePoint t, const char* format = "%Y-%m-%d %H:%M:%S");
   static std::string NowLocalString() { return FormatLocal(Now()); }
-  // Parses "yyyy-MM-dd HH:mm:ss" (or "yyyy-MM-dd") as local time; false when malformed.
+  // The years a stored date may name.
+  static constexpr int kFirstYear = 1900;
+  static constexpr int kLastYear = 2200;
+  // Parses "yyyy-MM-dd HH:mm:ss" (or "yyyy-MM-dd") as local time; false when
+  // malformed or outside kFirstYear..kLastYear.
   static bool ParseLocal(const std::string& text, TimePoint& out);
   // Seconds since the Unix epoch.
   static long long UnixSeconds(TimePoint t);

@@ -30,7 +30,7 @@ bool LineSeq(const std::string& line, int64_t& seq) {
       ++i;
       digits = true;
     }
-    if (digits && i < line.size() && (line[i] == ',' || line[i] == '}')) {
+    if (digits && i < line.size() && (line[i] == ',' || line[i] == '}') && v <= kMaxSeq) {
       seq = v;
       return true;
     }
@@ -58,7 +58,7 @@ EventJournal::EventJournal(std::string dataDir) : _dataDir(std::move(dataDir)) {
       if (LineSeq(line, seq)) last = std::max(last, seq);
     }
   }
-  _nextSeq = last + 1;
+  _nextSeq = std::min(last + 1, kMaxSeq);
 }
 
 EventJournal::~EventJournal() {
@@ -94,7 +94,8 @@ std::FILE* EventJournal::FileOf(const std::string& sink) {
 EventRecord EventJournal::Append(const std::string& sink, std::string name, std::vector<EventParam> params) {
   std::lock_guard lock(_mutex);
   EventRecord r;
-  r.seq = _nextSeq++;
+  r.seq = _nextSeq;
+  if (_nextSeq < kMaxSeq) ++_nextSeq;  // saturates: 2^53 events are never written, but a damaged file may claim them
   r.sink = sink;
   r.time = engine::Clock::NowLocalString();
   r.name = std::move(name);

@@ -95,8 +95,8 @@ engine::Json ToJson(const EventRecord& record) {
 std::string FormatLine(const EventRecord& record) { return engine::DumpCompact(ToJson(record)); }
 
 bool ParseLine(const std::string& line, EventRecord& out, std::string& error) {
-  engine::Json j = engine::Json::parse(line, nullptr, false);
-  if (j.is_discarded()) return error = "not valid JSON", false;
+  engine::Json j;
+  if (!engine::TryParseJson(line, j)) return error = "not valid JSON", false;
   if (!j.is_object()) return error = "not a JSON object", false;
   auto text = [&](const char* key, std::string& into) {
     auto it = j.find(key);
@@ -110,6 +110,10 @@ bool ParseLine(const std::string& line, EventRecord& out, std::string& error) {
   EventRecord r;
   auto seq = j.find("seq");
   if (seq == j.end() || !seq->is_number_integer()) return error = "no integer \"seq\"", false;
+  // Refused past kMaxSeq: the writer counts on from the largest number, which must not overflow.
+  if (seq->is_number_unsigned() ? seq->get<uint64_t>() > static_cast<uint64_t>(kMaxSeq)
+                                : seq->get<int64_t>() < 0 || seq->get<int64_t>() > kMaxSeq)
+    return error = "\"seq\" " + seq->dump() + " is outside 0.." + std::to_string(kMaxSeq), false;
   r.seq = seq->get<int64_t>();
   if (!text("sink", r.sink) || !text("time", r.time) || !text("name", r.name)) return false;
   auto params = j.find("params");

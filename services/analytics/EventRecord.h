@@ -28,8 +28,12 @@ struct EventParam {
   friend bool operator==(const EventParam&, const EventParam&) = default;
 };
 
+// The largest sequence number: exact as a JSON number anywhere, and far from
+// overflowing when counted on. A line past it is refused; the writer stops there.
+inline constexpr int64_t kMaxSeq = int64_t{1} << 53;
+
 struct EventRecord {
-  int64_t seq = 0;           // orders events across every sink of a data folder
+  int64_t seq = 0;           // orders events across every sink of a data folder, 0..kMaxSeq
   std::string sink;          // "analytics" or "attribution"
   std::string time;          // local time "yyyy-MM-dd HH:mm:ss"
   std::string name;

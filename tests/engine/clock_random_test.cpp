@@ -28,6 +28,13 @@ TEST(ClockTest, ParseLocalTakesDatesAndTimesAndRefusesImpossibleOnes) {
       {"2026-01-01 10:-5:00", false, ""},
       {"2026-01-01 24:00:00", false, ""},
       {"2026-01-01 10:00:00 extra", false, ""},
+      {"2200-12-31 23:59:59", true, "2200-12-31 23:59:59"},
+      {"1900-01-01", true, "1900-01-01 00:00:00"},
+      // Past what a time point can count (2262): refused, not wrapped round.
+      {"2263-01-01 00:00:00", false, ""},
+      {"9999-12-31 23:59:59", false, ""},
+      {"2201-01-01", false, ""},
+      {"1899-12-31", false, ""},
       {"yesterday", false, ""},
       {"", false, ""},
   };

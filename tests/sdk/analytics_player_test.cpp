@@ -40,7 +40,9 @@ TEST_F(PlayerTest, ALaterRunKeepsTheStoredRecord) {
 
 TEST_F(PlayerTest, AnUnreadableRecordIsReplacedByANewFirstRun) {
   const char* broken[] = {"not json", "[1,2]", "{\"uuid\":\"abc\"}", "{\"uuid\":\"abc\",\"newTimeStr\":\"yesterday\"}",
-                          "{\"uuid\":7,\"newTimeStr\":\"2026-02-27 09:30:00\"}"};
+                          "{\"uuid\":7,\"newTimeStr\":\"2026-02-27 09:30:00\"}",
+                          // A date past what a time point holds (2262) would overflow every sum with it.
+                          "{\"uuid\":\"abc\",\"newTimeStr\":\"9999-12-31 23:59:59\"}"};
   for (const char* text : broken) {
     SCOPED_TRACE(text);
     engine.reset();

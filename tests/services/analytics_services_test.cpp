@@ -72,6 +72,11 @@ TEST(EventLines, MalformedLinesAreRejectedWithAReason) {
   };
   const Case cases[] = {
       {"{\"seq\":1,\"sink\":\"analytics\"", "not valid JSON"},
+      {"{\"seq\":9223372036854775807,\"sink\":\"a\",\"time\":\"t\",\"name\":\"n\",\"params\":[]}",
+       "\"seq\" 9223372036854775807 is outside 0..9007199254740992"},
+      {"{\"seq\":18446744073709551615,\"sink\":\"a\",\"time\":\"t\",\"name\":\"n\",\"params\":[]}",
+       "\"seq\" 18446744073709551615 is outside 0..9007199254740992"},
+      {"{\"seq\":-4,\"sink\":\"a\",\"time\":\"t\",\"name\":\"n\",\"params\":[]}", "\"seq\" -4 is outside 0..9007199254740992"},
       {"[1]", "not a JSON object"},
       {"{\"sink\":\"analytics\",\"time\":\"t\",\"name\":\"n\",\"params\":[]}", "no integer \"seq\""},
       {"{\"seq\":1,\"sink\":\"analytics\",\"time\":\"t\",\"params\":[]}", "no text \"name\""},
@@ -139,6 +144,23 @@ TEST_F(LocalServicesTest, ALineCutShortByACrashDoesNotSwallowTheNextEvent) {
   ASSERT_EQ(contents.records.size(), 2u);
   EXPECT_EQ(contents.records[1].name, "b");
   EXPECT_EQ(contents.errors, std::vector<std::string>{"analytics.jsonl:2: not valid JSON"});
+}
+
+TEST_F(LocalServicesTest, ASequenceNumberNearTheEndOfItsRangeNeitherOverflowsNorIsTakenUp) {
+  testsupport::TempDir dir;
+  WriteFile(dir / "analytics.jsonl",
+            "{\"seq\":7,\"sink\":\"analytics\",\"time\":\"2026-03-01 11:00:00\",\"name\":\"a\",\"params\":[]}\n"
+            "{\"seq\":9223372036854775806,\"sink\":\"analytics\",\"time\":\"t\",\"name\":\"b\",\"params\":[]}\n");
+  auto journal = std::make_shared<EventJournal>(dir.path());
+  EXPECT_EQ(journal->Append("analytics", "c", {}).seq, 8);
+  WriteFile(dir / "attribution.jsonl",
+            "{\"seq\":9007199254740992,\"sink\":\"attribution\",\"time\":\"t\",\"name\":\"d\",\"params\":[]}\n");
+  auto full = std::make_shared<EventJournal>(dir.path());
+  EXPECT_EQ(full->Append("analytics", "e", {}).seq, kMaxSeq);  // saturates at the end
+  EXPECT_EQ(full->Append("analytics", "f", {}).seq, kMaxSeq);
+  auto contents = EventJournal::ReadFolder(dir.path());
+  ASSERT_EQ(contents.errors.size(), 1u);
+  EXPECT_NE(contents.errors[0].find("analytics.jsonl:2: \"seq\" 9223372036854775806 is outside"), std::string::npos);
 }
 
 TEST_F(LocalServicesTest, MemoryOnlyJournalWritesNoFile) {
