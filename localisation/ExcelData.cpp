@@ -16,15 +16,7 @@ namespace {
 // The asset type loads from DataAssets/*.json like any other resource.
 const bool g_loaderRegistered = [] {
   engine::Resources::RegisterLoader<ExcelManager>({".json"}, [](const std::string&, const std::string& file) {
-    std::string text;
-    {
-      std::FILE* f = std::fopen(file.c_str(), "rb");
-      if (!f) return std::shared_ptr<engine::Asset>();
-      char buf[65536];
-      size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-      std::fclose(f);
-    }
+    std::string text = engine::Resources::ReadFile(file, file);
     return std::static_pointer_cast<engine::Asset>(std::make_shared<ExcelManager>(ExcelManager::FromJsonText(text, file)));
   });
   return true;
@@ -59,9 +51,7 @@ ExcelManager ExcelManager::FromJson(const engine::Json& json, const std::string&
 }
 
 ExcelManager ExcelManager::FromJsonText(const std::string& text, const std::string& file) {
-  engine::Json json = engine::Json::parse(text, nullptr, false);
-  if (json.is_discarded()) Fail(file, "/", "not valid JSON");
-  return FromJson(json, file);
+  return FromJson(engine::ParseJson(text, file), file);
 }
 
 std::string ExcelManager::ToJsonText() const {

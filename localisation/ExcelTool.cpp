@@ -19,7 +19,11 @@ namespace {
 constexpr long long kMaxRows = 1048576;
 constexpr long long kMaxColumns = 16384;
 // No part of a text workbook comes near this; it stops a zip bomb early.
-constexpr zip_uint64_t kMaxPartBytes = 256ull * 1024 * 1024;
+constexpr zip_uint64_t kMaxPartBytes = 64ull * 1024 * 1024;
+// The cells the rows may span in all (a row holds every cell up to its last):
+// a text table has some 20 columns of a few hundred rows, while a few
+// thousand rows reaching column XFD would take gigabytes of empty texts.
+constexpr size_t kMaxCells = 4u << 20;
 
 struct ZipCloser {
   void operator()(zip_t* z) const { zip_discard(z); }
@@ -337,6 +341,7 @@ std::vector<std::vector<std::string>> ExcelTool::ReadExcel(const std::string& fi
   pugi::xml_node sheetData = Child(Child(sheetDoc, "worksheet"), "sheetData");
 
   std::vector<std::vector<std::string>> rows;
+  size_t cellsHeld = 0;
   long long nextRow = 0;
   ForChildren(sheetData, "row", [&](pugi::xml_node rowNode) {
     long long rowIndex = nextRow;
@@ -383,7 +388,15 @@ std::vector<std::vector<std::string>> ExcelTool::ReadExcel(const std::string& fi
         if (v) text = NumberText(v.text().get());
       }
 
-      if (cells.size() <= static_cast<size_t>(column)) cells.resize(static_cast<size_t>(column) + 1);
+      // An empty cell reads as a missing one: only a cell with text widens its row.
+      if (text.empty()) return;
+      if (cells.size() <= static_cast<size_t>(column)) {
+        cellsHeld += static_cast<size_t>(column) + 1 - cells.size();
+        if (cellsHeld > kMaxCells)
+          wb.Fail("the first sheet spans more than " + std::to_string(kMaxCells) + " cells (at cell " +
+                  CellName(column, rowIndex) + ")");
+        cells.resize(static_cast<size_t>(column) + 1);
+      }
       cells[static_cast<size_t>(column)] = std::move(text);
     });
   });

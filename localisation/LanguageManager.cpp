@@ -54,6 +54,8 @@ void LanguageManager::LoadTable() {
     if (row.Items.empty()) continue;  // no key at all: nothing could ask for it
     DicLanguageManager.try_emplace(row.Items[0], row);
   }
+  if (DicLanguageManager.empty())
+    engine::Log::Warning(Line("the text table at '", kTableAsset, "' has no texts: texts show their keys"));
   try {
     _mainFont = engine::Resources::Load<engine::Font>(kFontAsset);
   } catch (const engine::ContentError& e) {

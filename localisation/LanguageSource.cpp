@@ -8,8 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
+#include "engine/core/FileReplace.h"
 #include "localisation/LanguageType.h"
 
 namespace LanguageSource {
@@ -109,7 +108,7 @@ std::vector<ExcelData::ExcelItem> ParseFile(const std::string& file) {
 void WriteWorkbook(const std::vector<ExcelData::ExcelItem>& rows, const std::string& path) {
   namespace fs = std::filesystem;
   // A temporary name of this process: two builds may write the same workbook at once.
-  std::string temp = path + ".tmp" + std::to_string(::getpid());
+  std::string temp = engine::TempFileBeside(path);
   lxw_workbook* wb = workbook_new(temp.c_str());
   if (!wb) throw LanguageSourceError(path + ": cannot create the workbook");
   // A fixed creation time: the same rows give the same bytes, so the
@@ -148,13 +147,8 @@ void WriteWorkbook(const std::vector<ExcelData::ExcelItem>& rows, const std::str
     fs::remove(temp, ec);
     throw LanguageSourceError(path + ": writing the workbook failed: " + lxw_strerror(err));
   }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    std::string why = ec.message();
-    fs::remove(temp, ec);
-    throw LanguageSourceError(path + ": cannot replace the workbook: " + why);
-  }
+  std::string why;
+  if (!engine::MoveIntoPlace(temp, path, why)) throw LanguageSourceError(path + ": " + why);
 }
 
 }  // namespace LanguageSource

@@ -27,7 +27,7 @@ TEST(ExcelManager, MalformedAssetsAreContentErrorsThatSayWhere) {
     const char* json;
     const char* expected;
   } cases[] = {
-      {"not json", "not valid JSON"},
+      {"not json", "line 1, column 2: syntax error while parsing value"},
       {"[]", "expected an object"},
       {"{}", "missing \"_dataArray\""},
       {R"({"_dataArray":{}})", "/_dataArray: expected an array"},

@@ -214,9 +214,34 @@ TEST(ExcelTool, ErrorsNameTheFileAndTheProblem) {
        {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
        {"xl/worksheets/sheet1.xml", R"(<worksheet><sheetData><row r="1"><c r="ZZZZ1"><v>1</v></c></row></sheetData></worksheet>)"}});
 
+  // Rows reaching the last column: empty cells there widen nothing, texts
+  // there are refused once the rows span more cells than a text table could.
+  auto wideSheet = [](int rows, bool withText) {
+    std::string sheet = "<worksheet><sheetData>";
+    for (int r = 1; r <= rows; ++r)
+      sheet += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"inlineStr\"><is><t>k</t></is></c>" +
+               "<c r=\"XFD" + std::to_string(r) + "\"" + (withText ? " t=\"inlineStr\"><is><t>x</t></is></c>" : "/>") + "</row>";
+    return sheet + "</sheetData></worksheet>";
+  };
+  auto sheetPackage = [&](const std::string& file, const std::string& sheet) {
+    testwb::WritePackage(
+        file, {{"xl/workbook.xml", R"(<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>)"},
+               {"xl/_rels/workbook.xml.rels",
+                R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+               {"xl/worksheets/sheet1.xml", sheet}});
+  };
+  std::string emptyFar = dir.File("emptyfar.xlsx"), textFar = dir.File("textfar.xlsx");
+  sheetPackage(emptyFar, wideSheet(2000, false));
+  sheetPackage(textFar, wideSheet(2000, true));
+  int columns = 0, rows = 0;
+  ExcelTool::ReadExcel(emptyFar, columns, rows);
+  EXPECT_EQ(columns, 1);
+  EXPECT_EQ(rows, 2000);
+
   struct Case {
     std::string file, expected;
   } cases[] = {
+      {textFar, "the first sheet spans more than 4194304 cells (at cell A257)"},
       {missing, "cannot open the workbook"},
       {notZip, "cannot open the workbook"},
       {noWorkbook, "no part 'xl/workbook.xml'"},

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -66,6 +68,32 @@ TEST(ExcelConverterProgram, ABadWorkbookFailsAndLeavesTheOldAsset) {
   EXPECT_EQ(testwb::ReadText(out), "old");
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
+}
+
+TEST(ExcelConverterProgram, ASheetWithoutTextsFailsAndLeavesTheOldAsset) {
+  testwb::TempDir dir;
+  std::string header = dir.File("header.xlsx"), out = dir.File("LanguageConfig.json");
+  testwb::WriteWorkbook(header, {S(0, 0, "Key"), S(0, 1, "En")});
+  testwb::WriteText(out, "old");
+  ToolRun r = RunTool(GLASSFALL_EXCEL_TOOL, {header, out}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("has no text rows"), std::string::npos) << r.err;
+  EXPECT_EQ(testwb::ReadText(out), "old");
+}
+
+TEST(ExcelConverterProgram, TemporaryFilesOfKilledRunsAreRemovedByTheNextRun) {
+  testwb::TempDir dir;
+  std::string xlsx = dir.File("in.xlsx"), out = dir.File("LanguageConfig.json");
+  testwb::WriteWorkbook(xlsx, {S(0, 0, "Key"), S(1, 0, "Level")});
+  // A run killed between writing and renaming; no process has that number.
+  const std::string dead = out + ".tmp2147483646", notOurs = out + ".tmpold", alive = out + ".tmp" + std::to_string(::getpid());
+  for (const auto& f : {dead, notOurs, alive}) testwb::WriteText(f, "{\"_dataArray\":[");
+  ToolRun r = RunTool(GLASSFALL_EXCEL_TOOL, {xlsx, out}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(notOurs));  // not a writer's temporary name: left alone
+  EXPECT_TRUE(std::filesystem::exists(alive));    // a writer that still runs keeps its file
+  EXPECT_NE(testwb::ReadText(out).find("Level"), std::string::npos);
 }
 
 TEST(ExcelConverterProgram, UnknownOptionsAreBadArguments) {

@@ -3,10 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "engine/core/FileReplace.h"
 #include "localisation/ExcelData.h"
 #include "localisation/ExcelTool.h"
 
@@ -35,26 +34,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A table without texts would leave every text of the game showing its key.
+  if (table._dataArray.empty()) {
+    std::fprintf(stderr, "glassfall-excel: %s: the first sheet has no text rows below its header; %s is left as it is\n",
+                 input.c_str(), output.c_str());
+    return 1;
+  }
+
   // Written beside the target and renamed over it: a reader never sees half a table.
   std::error_code ec;
   fs::path out(output);
   if (out.has_parent_path()) fs::create_directories(out.parent_path(), ec);
-  std::string temp = output + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f << table.ToJsonText();
-    f.close();
-    if (!f) {
-      fs::remove(temp, ec);
-      std::fprintf(stderr, "glassfall-excel: %s: cannot write the file\n", output.c_str());
-      return 1;
-    }
-  }
-  fs::rename(temp, out, ec);
-  if (ec) {
-    std::string why = ec.message();
-    fs::remove(temp, ec);
-    std::fprintf(stderr, "glassfall-excel: %s: cannot replace the file: %s\n", output.c_str(), why.c_str());
+  std::string error;
+  if (!engine::ReplaceFileContents(output, table.ToJsonText(), error)) {
+    std::fprintf(stderr, "glassfall-excel: %s: %s\n", output.c_str(), error.c_str());
     return 1;
   }
   return 0;
