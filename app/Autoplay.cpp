@@ -1,6 +1,8 @@
 #include "app/Autoplay.h"
 
+#include <charconv>
 #include <cstdio>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -100,13 +102,30 @@ bool LeaveResultPage(engine::Application& app, bool won) {
 
 }  // namespace
 
+bool ParseWholeNumbers(const std::string& text, const std::string& separators, std::vector<int>& out) {
+  out.clear();
+  const char* p = text.data();
+  const char* end = p + text.size();
+  for (size_t i = 0; i <= separators.size(); ++i) {
+    int v = 0;
+    auto [next, ec] = std::from_chars(p, end, v);  // refuses what an int cannot hold, unlike %d
+    if (ec != std::errc() || next == p) return false;
+    out.push_back(v);
+    p = next;
+    if (i < separators.size()) {
+      if (p == end || *p != separators[i]) return false;
+      ++p;
+    }
+  }
+  return p == end;
+}
+
 std::optional<AutoplayRange> ParseAutoplayRange(const std::string& text) {
-  AutoplayRange r;
-  int used = 0;
-  if (std::sscanf(text.c_str(), "%d:%d-%d%n", &r.world, &r.from, &r.to, &used) != 3 ||
-      used != static_cast<int>(text.size()))
-    return std::nullopt;
-  if (r.world < 1 || r.world > 5 || r.from < 1 || r.to < r.from) return std::nullopt;
+  std::vector<int> n;
+  if (!ParseWholeNumbers(text, ":-", n)) return std::nullopt;
+  AutoplayRange r{n[0], n[1], n[2]};
+  if (r.world < 1 || r.world > Game_Info::kWorlds) return std::nullopt;
+  if (r.from < 1 || r.to < r.from || r.to > Game_Info::kMaxLevel) return std::nullopt;
   return r;
 }
 
@@ -118,14 +137,10 @@ bool ScriptTakesScreenshots(const engine::Script& script) {
 
 bool RunAutoplay(engine::Application& app, const AutoplayRange& range, std::ostream& out) {
   Game_Mgr* mgr = Game_Mgr::Instance();
-  int designed = mgr->MaxLevel[static_cast<size_t>(range.world - 1)];
   int won = 0, lost = 0;
   bool nextStarted = false;
   KQ::ViewMgr::HideViewPage<TY_StartPanel>();
-  for (int level = range.from; level <= std::min(range.to, designed); ++level) {
-    std::optional<LevelSolution> solution = LevelSolution::Load(range.world, level);
-    if (!solution) engine::Log::Warning("level " + std::to_string(range.world) + ":" + std::to_string(level) +
-                                        " has no stored solution");
+  for (int level = range.from; level <= range.to; ++level) {
     if (!nextStarted) {
       if (mgr->Level()) {  // an attempt left open: home, as the pause page's button does
         mgr->ResumeHome();
@@ -133,6 +148,11 @@ bool RunAutoplay(engine::Application& app, const AutoplayRange& range, std::ostr
       }
       mgr->StartGame(range.world - 1, level);
     }
+    // Past the designed levels a drawn level plays a designed layout: its solution is that layout's.
+    std::optional<LevelSolution> solution = LevelSolution::Load(range.world, mgr->GetLevelValue());
+    if (!solution)
+      engine::Log::Warning("level " + std::to_string(range.world) + ":" + std::to_string(mgr->GetLevelValue()) +
+                           " has no stored solution");
     LevelResult r = PlayLevel(app, mgr, solution ? &*solution : nullptr);
     std::string head = std::to_string(range.world) + ":" + std::to_string(level);
     std::string coins = " coins=" + std::to_string(mgr->Info->Coin);
@@ -144,7 +164,7 @@ bool RunAutoplay(engine::Application& app, const AutoplayRange& range, std::ostr
       lost++;
     }
     out.flush();
-    nextStarted = level < std::min(range.to, designed) && LeaveResultPage(app, r.won);
+    nextStarted = level < range.to && LeaveResultPage(app, r.won);
   }
   // The run ends on the last attempt's result page, as a player sees it (and
   // as a screenshot of the run shows it).

@@ -38,11 +38,16 @@ struct Problem : std::runtime_error {
 };
 
 bool ParseLevel(const std::string& text, int& world, int& level) {
-  int used = 0;
-  if (std::sscanf(text.c_str(), "%d:%d%n", &world, &level, &used) != 2 || used != static_cast<int>(text.size()))
-    return false;
-  return world >= 1 && world <= 5 && level >= 1;
+  std::vector<int> n;
+  if (!ParseWholeNumbers(text, ":", n)) return false;
+  world = n[0];
+  level = n[1];
+  return world >= 1 && world <= Game_Info::kWorlds && level >= 1 && level <= Game_Info::kMaxLevel;
 }
+
+// Exit status of a run whose saves the store refused (a full disk, a store
+// that takes no writes): the game played on, and the player must know.
+constexpr int kSaveFailedStatus = 3;
 
 // What ends a run, and what the run saw on the session log.
 struct RunWatch {
@@ -73,12 +78,17 @@ void StartLevel(int world, int level) {
 int Run(const GameOptions& o) {
   int world = 0, level = 0;
   if (!o.level.empty() && !ParseLevel(o.level, world, level))
-    throw Problem("--level: expected W:L with W from 1 to 5 and L from 1, got \"" + o.level + "\"");
+    throw Problem("--level: expected W:L with W from 1 to 5 and L from 1 to " + std::to_string(Game_Info::kMaxLevel) +
+                  ", got \"" + o.level + "\"");
   std::optional<AutoplayRange> autoplay;
   if (!o.autoplay.empty()) {
     autoplay = ParseAutoplayRange(o.autoplay);
-    if (!autoplay) throw Problem("--autoplay: expected W:FROM-TO with W from 1 to 5 and 1 <= FROM <= TO, got \"" + o.autoplay + "\"");
+    if (!autoplay)
+      throw Problem("--autoplay: expected W:FROM-TO with W from 1 to 5 and 1 <= FROM <= TO <= " +
+                    std::to_string(Game_Info::kMaxLevel) + ", got \"" + o.autoplay + "\"");
   }
+  if (o.dataDirGiven && o.dataDir.empty())
+    throw Problem("--data-dir: an empty folder name (the player's own data folder is the default without the option)");
   if (!o.content.empty()) engine::Resources::SetRoot(o.content);
   services::SimulatedAdSettings adSettings = services::SimulatedAdSettings::Load();
   try {
@@ -159,6 +169,10 @@ int Run(const GameOptions& o) {
   if (Game_Mgr::exists() && Game_Mgr::Instance()->Info) Game_Mgr::Instance()->Info->Save();
   engine::Prefs::Save();
   SessionLog::SetSink(nullptr);
+  if (const std::string& failure = engine::Prefs::FirstWriteFailure(); !failure.empty()) {
+    std::fprintf(stderr, "glassfall: progress of this run may not be saved: %s\n", failure.c_str());
+    return kSaveFailedStatus;
+  }
   return status;
 }
 
@@ -167,13 +181,18 @@ int Run(const GameOptions& o) {
 void GameOptions::AddTo(CLI::App& app) {
   app.add_flag("--headless", headless, "Run without a window: fixed 1/60 s frames, simulated sound");
   app.add_option("--data-dir", dataDir, "Folder of the preferences store and event files "
-                                        "(default: $XDG_DATA_HOME/glassfall; autoplay: a fresh temporary folder)");
+                                        "(default: $XDG_DATA_HOME/glassfall; autoplay: a fresh temporary folder)")
+      ->each([this](const std::string&) { dataDirGiven = true; });
   app.add_option("--level", level, "Start world W level L (shown numbers, from 1), as a player's pick does")
       ->type_name("W:L");
-  app.add_option("--frames", frames, "Run N frames from the start of the scene, then stop")->type_name("N");
+  app.add_option("--frames", frames, "Run N frames from the start of the scene, then stop")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--script", script, "Play a script of input commands (see docs/scripts.md)")->type_name("FILE");
   app.add_option("--screenshot", screenshot, "Write the last frame as a 1280x720 PNG")->type_name("FILE");
-  app.add_option("--autoplay", autoplay, "Play levels FROM to TO of world W with their stored solutions")
+  app.add_option("--autoplay", autoplay,
+                 "Play levels FROM to TO of world W with their stored solutions (past the designed levels, "
+                 "the drawn ones)")
       ->type_name("W:FROM-TO");
   app.add_option("--region", region, "The device region for the first language choice (e.g. BR, jp)");
   app.add_option("--content", content, "The content folder (default: the game's own)")->type_name("DIR");

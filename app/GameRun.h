@@ -13,6 +13,7 @@ class App;
 struct GameOptions {
   bool headless = false;
   std::string dataDir;
+  bool dataDirGiven = false;
   std::string level;      // "W:L"
   int frames = -1;        // -1: not given
   std::string script;
@@ -30,6 +31,7 @@ struct GameOptions {
   void AddTo(CLI::App& app);
 };
 
-// Runs the game as the options say; returns the exit status (DESIGN: 0 done,
-// 1 autoplay lost a level, 2 bad arguments, scripts or content).
+// Runs the game as the options say; returns the exit status: 0 done, 1
+// autoplay lost a level, 2 bad arguments, scripts or content (a damaged store
+// included: nothing runs), 3 the run played on but the store refused its saves.
 int RunGame(const GameOptions& options);

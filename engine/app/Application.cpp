@@ -224,9 +224,13 @@ bool Application::SaveScreenshot(const std::string& path, std::string* error) {
     if (error) *error = "no frame to save";
     return false;
   }
+  // A picture goes into a folder that exists: a mistyped path must not make folders anywhere.
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+    if (error) *error = "cannot write " + path + ": there is no folder " + parent.string();
+    return false;
+  }
   std::string why;
   if (!px->SavePng(path, &why)) {
     if (error) *error = "cannot write " + path + ": " + why;

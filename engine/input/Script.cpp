@@ -1,6 +1,7 @@
 #include "engine/input/Script.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -198,6 +199,31 @@ void ScriptCommands::ExpectCount(const std::vector<std::string>& args, size_t co
 
 // ---- parsing -------------------------------------------------------------------
 
+namespace {
+
+// A word as a message can show it: bytes outside printable ASCII (a stray
+// byte-order mark, a control character) as \xHH, so nothing in it is invisible.
+std::string ScriptVisibleWord(const std::string& word) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : word) {
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// Scripts are a few hundred lines; a larger file is not a script.
+constexpr uintmax_t kMaxScriptBytes = 16u << 20;
+
+}  // namespace
+
 Script Script::Parse(const std::string& text, const std::string& source) {
   Script s;
   s._source = source;
@@ -206,6 +232,8 @@ Script Script::Parse(const std::string& text, const std::string& source) {
   int number = 0;
   while (std::getline(in, raw)) {
     ++number;
+    // Editors may start a UTF-8 file with a byte-order mark: it is no part of the first command.
+    if (number == 1 && raw.rfind(kUtf8ByteOrderMark, 0) == 0) raw.erase(0, 3);
     if (size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream words(raw);
     std::vector<std::string> parts;
@@ -218,7 +246,7 @@ Script Script::Parse(const std::string& text, const std::string& source) {
       std::lock_guard<std::mutex> lock(r.mutex);
       auto it = r.commands.find(parts[0]);
       if (it == r.commands.end())
-        throw ScriptError(where + "unknown command '" + parts[0] + "' (commands: " + [&] {
+        throw ScriptError(where + "unknown command '" + ScriptVisibleWord(parts[0]) + "' (commands: " + [&] {
           std::string names;
           for (const auto& [n, e] : r.commands) names += (names.empty() ? "" : ", ") + n;
           return names;
@@ -241,10 +269,16 @@ Script Script::Parse(const std::string& text, const std::string& source) {
 }
 
 Script Script::Load(const std::string& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw ScriptError("the script '" + file + "' is a folder, not a file");
+  if (uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > kMaxScriptBytes)
+    throw ScriptError("the script '" + file + "' is " + std::to_string(size) + " bytes, more than a script may have (" +
+                      std::to_string(kMaxScriptBytes >> 20) + " MiB)");
   std::ifstream f(file, std::ios::binary);
   if (!f) throw ScriptError("cannot read the script '" + file + "'");
   std::ostringstream text;
   text << f.rdbuf();
+  if (f.bad()) throw ScriptError("cannot read the script '" + file + "'");
   return Parse(text.str(), file);
 }
 

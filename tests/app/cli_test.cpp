@@ -1,7 +1,11 @@
 // The glassfall executable as a user runs it: exit codes, stdout and stderr.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +18,13 @@
 #include "tests/support/TempDir.h"
 
 namespace {
+
+std::string ReadAll(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 TEST(CliTest, BadArgumentsExitTwoWithAMessageNamingTheProblem) {
   const char* cases[][2] = {
@@ -28,6 +39,16 @@ TEST(CliTest, BadArgumentsExitTwoWithAMessageNamingTheProblem) {
       {"remote-config", "subcommand"},
       {"--headless --ads speed=1", "--ads: speed"},
       {"--headless --ads fill=2", "--ads: fill"},
+      // Numbers an int cannot hold, or past what the game plays, are refused rather than wrapped or ignored.
+      {"--headless --level 1:2147483647", "--level"},
+      {"--headless --level 1:99999999999", "--level"},
+      {"--headless --frames -2147483648", "--frames"},
+      {"--headless --frames -1", "--frames"},
+      {"--headless --autoplay 1:2147483647-2147483647", "--autoplay"},
+      {"--headless --autoplay 1:1-1000001", "--autoplay"},
+      {"--headless --autoplay 1:1-99999999999", "--autoplay"},
+      // An empty folder name would mean the player's own data folder.
+      {"--headless --frames 1 --data-dir ''", "--data-dir: an empty folder name"},
   };
   for (auto& c : cases) {
     std::string err;
@@ -49,6 +70,76 @@ TEST(CliTest, AMalformedScriptIsRefusedBeforeAnythingRuns) {
   EXPECT_EQ(o.status, 2);
   EXPECT_NE(err.find(":2:"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite"));  // nothing ran
+}
+
+TEST(CliTest, ScriptsAreFilesAndAByteOrderMarkIsNoPartOfThem) {
+  testsupport::TempDir dir;
+  std::string err;
+  Output o = RunGlassfall("--headless --data-dir " + dir.path() + " --script " + dir.path(), &err);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(err.find("is a folder, not a file"), std::string::npos) << err;
+
+  std::string bom = dir / "bom.txt", stray = dir / "stray.txt";
+  FILE* f = std::fopen(bom.c_str(), "w");
+  std::fputs("\xEF\xBB\xBFwait 2\n", f);
+  std::fclose(f);
+  o = RunGlassfall("--headless --data-dir " + dir.path() + " --script " + bom, &err);
+  EXPECT_EQ(o.status, 0) << err;
+  // Invisible bytes anywhere else are shown, not printed raw.
+  f = std::fopen(stray.c_str(), "w");
+  std::fputs("wait 2\n\x01wait 2\n", f);
+  std::fclose(f);
+  o = RunGlassfall("--headless --data-dir " + dir.path() + " --script " + stray, &err);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(err.find(":2: unknown command '\\x01wait'"), std::string::npos) << err;
+}
+
+TEST(CliTest, AScreenshotGoesIntoAFolderThatExists) {
+  testsupport::TempDir dir;
+  std::string err;
+  Output o = RunGlassfall("--headless --frames 1 --data-dir " + dir.path() + " --screenshot " + (dir / "no/such/shot.png"), &err);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(err.find("there is no folder"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+TEST(CliTest, ADamagedStoreIsRefusedBeforeAnythingRuns) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(RunGlassfall("prefs --data-dir " + dir.path() + " set Tambolin '{}'").status, 0);
+  std::string file = dir / "prefs.sqlite";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "CREATE TRIGGER keep BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'kept'); END", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  std::string err;
+  Output o = RunGlassfall("--headless --frames 1 --data-dir " + dir.path(), &err);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(err.find(file), std::string::npos) << err;
+  EXPECT_NE(err.find("holds a trigger 'keep'"), std::string::npos) << err;
+}
+
+TEST(CliTest, ARunWhoseSavesFailPlaysOnSaysSoOnceAndExitsThree) {
+  testsupport::TempDir dir;
+  std::string errFile = dir / "err.txt", outFile = dir / "out.txt";
+  // No file of the run may grow past 64 KiB, as on a full disk: with SIGXFSZ
+  // ignored, a write past it fails (EFBIG) and the store's commit with it.
+  std::string cmd = "sh -c \"trap '' XFSZ; ulimit -f 128; exec " + std::string(GLASSFALL_EXE) +
+                    " --headless --autoplay 1:1-3 --data-dir " + dir.path() + "\" >" + outFile + " 2>" + errFile;
+  int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  std::string err = ReadAll(errFile), out = ReadAll(outFile);
+  EXPECT_EQ(WEXITSTATUS(raw), 3) << err;
+  EXPECT_NE(out.find("3 won, 0 lost"), std::string::npos) << out;  // the game played on
+  size_t first = err.find("prefs: ");
+  ASSERT_NE(first, std::string::npos) << err;
+  EXPECT_EQ(err.find("prefs: ", first + 1), std::string::npos) << "reported more than once:\n" << err;
+  EXPECT_NE(err.find("glassfall: progress of this run may not be saved"), std::string::npos) << err;
+  // The store opens, and its last good record reads.
+  Output dump = RunGlassfall("prefs --data-dir " + dir.path() + " dump");
+  EXPECT_EQ(dump.status, 0);
+  EXPECT_EQ(dump.out.front(), '{');
 }
 
 TEST(CliTest, PrefsCommandEditsAndDumpsADataFolder) {
