@@ -15,6 +15,10 @@ if(GLASSFALL_SANITIZE)
                                             -fno-sanitize-recover=undefined)
   target_link_options(gf_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# Coverage for libFuzzer in every library; the fuzz targets link its driver.
+if(GLASSFALL_FUZZ)
+  target_compile_options(gf_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # Programs (tests, tools, the game's main) are mostly glue and test bodies:
 # in the debug build they compile without optimisation, which halves their
