@@ -1,7 +1,7 @@
 // The progress record as the store may hold it after anything happened to the
 // file: loading never crashes, every value it keeps is within the game's
 // bounds, and what it saves reads back whole.
-#include "fuzz/FuzzSupport.h"
+#include "FuzzSupport.h"
 #include "game/session/Game_Info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 // Input scripts (--script, stored solutions): a malformed line is a
 // ScriptError naming its line, never a crash.
 #include "engine/input/Script.h"
-#include "fuzz/FuzzSupport.h"
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::Engine();

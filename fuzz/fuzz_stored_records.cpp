@@ -2,7 +2,7 @@
 // record, an analytics counter, the sound settings. The first byte picks the
 // record. Reading never crashes; what reads back writes and reads the same.
 #include "framework/audio/LocalMusicInfo.h"
-#include "fuzz/FuzzSupport.h"
+#include "FuzzSupport.h"
 #include "sdk/analytics/CashOutEvenData.h"
 #include "sdk/analytics/GamePlayerBean.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/json/Json.h"
 #include "engine/resources/Template.h"
-#include "fuzz/FuzzSupport.h"
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Engine& e = fuzzing::Engine();

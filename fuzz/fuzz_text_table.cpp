@@ -2,7 +2,7 @@
 // source (content-src/Language.txt): bad content is a ContentError or a
 // LanguageSourceError naming the file, never a crash. The first byte picks one.
 #include "engine/core/Serialization.h"
-#include "fuzz/FuzzSupport.h"
+#include "FuzzSupport.h"
 #include "localisation/ExcelData.h"
 #include "localisation/LanguageSource.h"
 

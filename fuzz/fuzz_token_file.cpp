@@ -1,5 +1,5 @@
 // The attribution token file (content/E_Android): any text gives a table, never a crash.
-#include "fuzz/FuzzSupport.h"
+#include "FuzzSupport.h"
 #include "sdk/analytics/ReadTrackEvenTxt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

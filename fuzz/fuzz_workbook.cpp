@@ -1,6 +1,6 @@
 // Workbooks (.xlsx) for the spreadsheet reader: any bytes are refused with an
 // ExcelError naming the file, or read into rows within the sheet's limits.
-#include "fuzz/FuzzSupport.h"
+#include "FuzzSupport.h"
 #include "localisation/ExcelTool.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -54,7 +54,10 @@ std::shared_ptr<Font> Font::FromJson(const std::string& jsonText, const std::str
   }
   if (!j.is_object()) throw ContentError(file + ": expected an object {\"cjk\", \"thai\", \"arabic\", \"latin\", \"weight\"}");
   auto font = std::make_shared<Font>();
-  for (auto& [key, v] : j.items()) {
+  for (auto& item : j.items()) {
+    // Named, not bound: a lambda may not capture a structured binding before C++20 in clang 14.
+    const std::string& key = item.key();
+    const Json& v = item.value();
     auto text = [&]() {
       if (!v.is_string() || v.get<std::string>().empty())
         throw ContentError(file + ": /" + key + ": expected a font family name");

@@ -213,9 +213,7 @@ void BasicMusicUtil<Tag>::SetShakeSwitch(bool isOpen) {
 }
 
 template <class Tag>
-void BasicMusicUtil<Tag>::PlayShake(ShakeType type)
-  requires Traits::kVibrates
-{
+void BasicMusicUtil<Tag>::Vibrate(ShakeType type) {
   if (!MusicInfo.IsShake) return;
   if (type == ShakeType::Long)
     engine::Handheld::Vibrate();

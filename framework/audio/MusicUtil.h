@@ -100,7 +100,10 @@ class BasicMusicUtil : public engine::Behaviour {
   {}
   // Long: the standard vibration; Short: the device's short one. Only while vibration is on.
   void PlayShake(ShakeType type)
-    requires Traits::kVibrates;
+    requires Traits::kVibrates
+  {
+    Vibrate(type);  // defined out of line without the constraint: clang 14 cannot match a constrained one
+  }
 
   // Mutes the background and every effect player; the settings stay as they are.
   void StopAllMusic();
@@ -116,6 +119,8 @@ class BasicMusicUtil : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  // The body of PlayShake(ShakeType), for the kind that vibrates.
+  void Vibrate(ShakeType type);
   void LoadSettings();
   void SaveSettings();
   void LoadClips();
