@@ -32,7 +32,8 @@ class BasicUIObjectMask : public engine::Behaviour {
  protected:
   void Awake() override {
     Prune();
-    _raycaster = gameObject()->GetComponent<engine::GraphicRaycaster>();
+    engine::GameObject* go = this->gameObject();  // a named object: clang 14 reads a dependent call's <> as a comparison
+    _raycaster = go->GetComponent<engine::GraphicRaycaster>();
     if (!_raycaster) return;
     bool held = std::any_of(Raycasters.begin(), Raycasters.end(), [&](const auto& r) { return r.Get() == _raycaster.Get(); });
     if (!held) Raycasters.push_back(_raycaster);

@@ -126,7 +126,7 @@ void TY_StorePanel::Buy(LookKind kind, int index) {
   }
   if (kind == LookKind::Ball) info.SetOwnsBall(index, true);
   else info.SetOwnsBottle(index, true);
-  info.Coin -= price;
+  info.AddCoins(-price);
   info.Save();
   RefreshUI();
   KQ::MessageCenter::DispatchMessage(TY_CoinPanel::kRefreshMessage, nullptr);
@@ -153,14 +153,16 @@ void TY_StorePanel::Rewarded() {
   KQ::DelayTimerTool::DelayTimer(kRewardDelay, [] {
     if (!Game_Mgr::exists() || !Game_Mgr::Instance()->Info) return;
     Game_Info& info = *Game_Mgr::Instance()->Info;
-    info.Coin += kRewardCoins;
+    info.AddCoins(kRewardCoins);  // saturates at the most a player can hold
     info.Save();
     KQ::MessageCenter::DispatchMessage(TY_CoinPanel::kRefreshMessage, nullptr);
   }, 0);
 }
 
 void TY_StorePanel::Reflect(engine::Fields<TY_StorePanel>& f) {
-  f("StoreBallCoin", &TY_StorePanel::StoreBallCoin)("StoreBottleCoin", &TY_StorePanel::StoreBottleCoin)(
+  // Prices are coins a player can hold: a negative or huge one would overflow the balance.
+  const engine::FieldLimits prices{0, Game_Info::kMaxCoins};
+  f("StoreBallCoin", &TY_StorePanel::StoreBallCoin, prices)("StoreBottleCoin", &TY_StorePanel::StoreBottleCoin, prices)(
       "AddCoinBtn", &TY_StorePanel::AddCoinBtn)("CloseBtn", &TY_StorePanel::CloseBtn)("Target", &TY_StorePanel::Target)(
       "StoreBallContent", &TY_StorePanel::StoreBallContent)("StoreBottleContent", &TY_StorePanel::StoreBottleContent)(
       "Coin_Num", &TY_StorePanel::Coin_Num);
