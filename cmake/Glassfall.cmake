@@ -15,6 +15,11 @@ if(GLASSFALL_SANITIZE)
                                             -fno-sanitize-recover=undefined)
   target_link_options(gf_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# Clang 14's UBSan function-type check cannot assemble some of our inline
+# functions ("Cannot represent a difference across sections"); its other checks stay.
+if(GLASSFALL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(gf_flags INTERFACE -fno-sanitize=function)
+endif()
 # Coverage for libFuzzer in every library; the fuzz targets link its driver.
 if(GLASSFALL_FUZZ)
   target_compile_options(gf_flags INTERFACE -fsanitize=fuzzer-no-link)
