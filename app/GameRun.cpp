@@ -116,8 +116,9 @@ int Run(const GameOptions& o) {
   ao.screenshots = !o.screenshot.empty() || (script && ScriptTakesScreenshots(*script));
   engine::Application app(ao);
   if (!app.headless()) engine::AudioSystem::Choose(engine::AudioBackendKind::Mixer);
+  // The progress record is written only by the session's own saves (a win, a
+  // skip, a purchase, a choice): a run that changed nothing stores nothing.
   app.SetQuitCallback([&app] {
-    if (Game_Mgr::exists() && Game_Mgr::Instance()->Info) Game_Mgr::Instance()->Info->Save();
     engine::Prefs::Save();
     app.Quit();
   });
@@ -166,7 +167,6 @@ int Run(const GameOptions& o) {
     std::string error;
     if (!app.SaveScreenshot(o.screenshot, &error)) throw Problem("--screenshot: " + error);
   }
-  if (Game_Mgr::exists() && Game_Mgr::Instance()->Info) Game_Mgr::Instance()->Info->Save();
   engine::Prefs::Save();
   SessionLog::SetSink(nullptr);
   if (const std::string& failure = engine::Prefs::FirstWriteFailure(); !failure.empty()) {

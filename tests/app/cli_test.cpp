@@ -190,6 +190,29 @@ TEST(CliTest, TheAdsOptionSetsTheSimulatedNetwork) {
   }
 }
 
+// Only the session's own saves write the progress record: a run that opens
+// the home page, or plays a level and leaves it unfinished, stores nothing.
+TEST(CliTest, ARunThatChangesNothingStoresNoProgressRecord) {
+  struct Case {
+    const char* run;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"--headless --frames 30", false},
+      {"--headless --level 1:1 --frames 120 --verbose", false},
+      {"--headless --autoplay 1:1-1", true},  // a win saves
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    Output run = RunGlassfall(std::string(c.run) + " --data-dir " + dir.path());
+    ASSERT_EQ(run.status, 0) << c.run << ": " << run.out;
+    if (!c.stored) {
+      EXPECT_EQ(run.out.find("saved"), std::string::npos) << c.run << ": " << run.out;
+    }
+    EXPECT_EQ(RunGlassfall("prefs --data-dir " + dir.path() + " get Tambolin").status, c.stored ? 0 : 1) << c.run;
+  }
+}
+
 TEST(CliTest, AnalyticsCommandOfAnEmptyFolderPrintsNothing) {
   testsupport::TempDir dir;
   Output o = RunGlassfall("analytics --data-dir " + dir.path());
