@@ -1,7 +1,8 @@
 // glassfall-solver: finds and stores a winning sequence of pulls for levels.
 //   glassfall-solver [W | W:L ...] [--jobs N] [--no-robust] [--thorough] [--verbose]
+//   glassfall-solver [W | W:L ...] --grid | --table | --explain
 // Levels solve independently, each in its own process (--jobs at a time);
-// each prints one line when done, and the run ends with a summary.
+// each prints one line when done, and the run ends with a summary per world.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 #include <fstream>
+#include <array>
 #include <map>
 #include <optional>
 
@@ -69,6 +71,7 @@ struct Mode {
   bool gameOnly = false;   // search with the game from the start
   bool verbose = false;
   bool thorough = false;  // search in the game too when the proven win is fragile or short of 3 stars
+  bool fromStored = false;  // start from the stored pulls and search only when they no longer do
 };
 
 solver::Solution Search(solver::Player& player, const solver::SearchOptions& options, const Pick& pick, bool verbose,
@@ -100,6 +103,11 @@ solver::Solution NearModel(solver::Player& game, const std::vector<solver::Shot>
     s.won = true;
     s.shots = t;
     s.result = r;
+    if (!options.robust) {
+      if (!best.won || s.result.stars > best.result.stars) best = s;
+      if (best.result.stars == 3) break;
+      continue;
+    }
     solver::CheckRobust(game, t, options.nudge, s.nudgesTried, s.nudgesWon);
     s.robust = s.nudgesWon == s.nudgesTried;
     bool better = !best.won || s.result.stars > best.result.stars ||
@@ -110,14 +118,18 @@ solver::Solution NearModel(solver::Player& game, const std::vector<solver::Shot>
   return best;
 }
 
+// How a level came out, as a child process's exit status: 0 is a robust
+// three-star win; otherwise the bits say what it lacks.
+enum Outcome : int { kGood = 0, kNotWon = 1, kShortOfStars = 2, kFragile = 4 };
+
 // Solves one level and stores its solution; returns the line to print.
 // The model finds pulls fast; the game proves them (and searches itself
 // when the model's pulls do not win there).
-std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, const Mode& mode, bool& ok) {
+std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, const Mode& mode, int& outcome) {
   auto start = std::chrono::steady_clock::now();
   std::ostringstream line;
   line << pick.world << ":" << pick.level << " (par " << pick.par << ") ";
-  ok = false;
+  outcome = kNotWon | kShortOfStars | kFragile;
   try {
     solver::LevelModel model(pick.path, pick.par);
     // A level must stand still until the first shot.
@@ -138,7 +150,18 @@ std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, con
     solver::Player& prover = mode.modelOnly ? static_cast<solver::Player&>(modelPlayer) : gamePlayer;
     solver::Solution s;
     const char* by = "model";
-    if (!mode.gameOnly) {
+    if (mode.fromStored && !mode.modelOnly) {
+      // The stored pulls, or pulls near them, when they still win a robust
+      // three-star game (a change to the game or the level may have moved them).
+      if (std::optional<LevelSolution> stored = LevelSolution::Load(pick.world, pick.level)) {
+        std::vector<solver::Shot> shots;
+        for (engine::Vec2 p : stored->pulls) shots.push_back({p.x, p.y, 0});
+        s = NearModel(gamePlayer, shots, options);
+        if (s.won) by = "stored pulls, proven in the game";
+        if (s.result.stars < 3 || (options.robust && !s.robust)) s = {};
+      }
+    }
+    if (!mode.gameOnly && !s.won) {
       s = Search(modelPlayer, options, pick, mode.verbose, "model");
       if (s.won && !mode.modelOnly) {
         // Prove the model's pulls in the game, or pulls close to them: the
@@ -177,9 +200,9 @@ std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, con
         out << st.ToJson();
       }
       std::rename((file + ".part").c_str(), file.c_str());
-      line << "won in " << s.shots.size() << " shots, " << st.stars << " stars, " << (s.robust ? "robust" : "FRAGILE")
+      line << "won in " << s.shots.size() << " shots, " << st.stars << " stars, " << (s.robust ? "robust" : s.nudgesTried ? "FRAGILE" : "robustness not checked")
            << " (" << s.nudgesWon << "/" << s.nudgesTried << " nudges) by the " << by;
-      ok = st.stars == 3 && s.robust;
+      outcome = (st.stars == 3 ? 0 : kShortOfStars) | (s.robust ? 0 : kFragile);
     }
     char t[96];
     std::snprintf(t, sizeof t, " [%d model, %d game plays, %.1f s]", modelPlayer.plays, gamePlayer.plays, secs);
@@ -188,6 +211,65 @@ std::string SolveOne(const Pick& pick, const solver::SearchOptions& options, con
     line << "ERROR " << e.what();
   }
   return line.str();
+}
+
+// The player-facing difficulty check: whether one straight pull of the
+// search's coarse grid (its first stage, no refinement) already wins the
+// level in the model. It also counts the pulls after which a knocked target
+// (moved more than half a unit) still stands at the end of the turn: it
+// came to rest somewhere else, perhaps on debris where it never counts.
+// Returns the line to print; won tells the answer.
+std::string CoarseGrid(const Pick& pick, const solver::SearchOptions& options, bool& won) {
+  std::ostringstream line;
+  line << pick.world << ":" << pick.level << " (par " << pick.par << ") ";
+  won = false;
+  try {
+    solver::LevelModel model(pick.path, pick.par);
+    int wins = 0, tried = 0, displaced = 0;
+    for (int i = 0; i < options.angles; ++i) {
+      float a = options.minAngle + (options.maxAngle - options.minAngle) * static_cast<float>(i) /
+                                       static_cast<float>(options.angles - 1);
+      for (float p : options.pulls) {
+        ++tried;
+        solver::PlayResult r = model.Play({solver::PullFor(a, p)});
+        if (r.won) ++wins;
+        for (size_t t = 0; t < r.standing.size(); ++t)
+          if (r.standing[t] && engine::Vec2::Distance(r.positions[t], r.starts[t]) > 0.5f) {
+            ++displaced;
+            break;
+          }
+      }
+    }
+    won = wins > 0;
+    line << wins << " of " << tried << " single coarse pulls win; after " << displaced
+         << " a knocked target still stands";
+  } catch (const std::exception& e) {
+    line << "ERROR " << e.what();
+  }
+  return line.str();
+}
+
+// The stored solutions of the picked levels, per world: levels with a
+// solution, with three stars, and robust (as the solver proved them).
+void StoredTable(const std::vector<Pick>& picks) {
+  std::map<int, std::array<int, 4>> rows;  // levels, won, 3 stars, robust
+  for (const Pick& p : picks) {
+    auto& r = rows[p.world];
+    ++r[0];
+    std::optional<LevelSolution> st = LevelSolution::Load(p.world, p.level);
+    if (!st) continue;
+    ++r[1];
+    r[2] += st->stars == 3;
+    r[3] += st->robust;
+  }
+  std::printf("world  levels  won  3 stars  robust\n");
+  std::array<int, 4> all{};
+  for (const auto& [w, r] : rows) {
+    std::printf("%5d  %6d  %3d  %7d  %6d\n", w, r[0], r[1], r[2], r[3]);
+    for (size_t i = 0; i < 4; ++i) all[i] += r[i];
+  }
+  std::printf("  all  %6d  %3d  %7d  %6d  (%.1f %% 3 stars, %.1f %% robust)\n", all[0], all[1], all[2], all[3],
+              100.0 * all[2] / std::max(1, all[0]), 100.0 * all[3] / std::max(1, all[0]));
 }
 
 // Plays a level's stored solution and every nudge of it, one line each.
@@ -237,8 +319,14 @@ int main(int argc, char** argv) {
   app.add_flag("--model", mode.modelOnly, "Search and prove with the level model alone (no game)");
   app.add_flag("--game", mode.gameOnly, "Search with the game from the start");
   app.add_flag("--thorough", mode.thorough, "Search in the game as well when the proven win is fragile or short of 3 stars");
+  app.add_flag("--from-stored", mode.fromStored,
+               "Start from the stored pulls (and pulls near them) and search only when they no longer win robustly with 3 stars");
   bool explain = false;
   app.add_flag("--explain", explain, "Replay the stored solutions and their nudges instead of solving (in the game; with --model in the model)");
+  bool grid = false;
+  app.add_flag("--grid", grid, "Difficulty: per level, whether one pull of the coarse grid wins (in the model); per world, the share");
+  bool table = false;
+  app.add_flag("--table", table, "Print the stored solutions per world (levels, won, 3 stars, robust) instead of solving");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -255,10 +343,16 @@ int main(int argc, char** argv) {
     for (const Pick& p : picks) bad += Explain(p, mode.modelOnly);
     return bad ? 1 : 0;
   }
+  if (table) {
+    StoredTable(picks);
+    return 0;
+  }
   solver::SearchOptions options;
   options.robust = !noRobust;
 
   std::map<pid_t, size_t> running;
+  // Per world: levels done, and levels whose child reported each outcome bit clear.
+  std::map<int, std::array<int, 4>> rows;  // done, won (or: one coarse pull wins), 3 stars, robust
   int good = 0, done = 0;
   size_t next = 0;
   std::fflush(stdout);
@@ -266,11 +360,18 @@ int main(int argc, char** argv) {
     while (next < picks.size() && static_cast<int>(running.size()) < std::max(1, jobs)) {
       pid_t pid = fork();
       if (pid == 0) {
-        bool ok = false;
-        std::string line = SolveOne(picks[next], options, mode, ok);
+        int outcome = kGood;
+        std::string line;
+        if (grid) {
+          bool won = false;
+          line = CoarseGrid(picks[next], options, won);
+          outcome = won ? kGood : kNotWon;
+        } else {
+          line = SolveOne(picks[next], options, mode, outcome);
+        }
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
-        _exit(ok ? 0 : 1);
+        _exit(outcome);
       }
       if (pid < 0) {
         std::perror("fork");
@@ -281,10 +382,23 @@ int main(int argc, char** argv) {
     int status = 0;
     pid_t pid = wait(&status);
     if (pid <= 0) break;
+    int outcome = WIFEXITED(status) ? WEXITSTATUS(status) : (kNotWon | kShortOfStars | kFragile);
+    auto& row = rows[picks[running[pid]].world];
     running.erase(pid);
     ++done;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++good;
+    ++row[0];
+    row[1] += !(outcome & kNotWon);
+    row[2] += !(outcome & (kNotWon | kShortOfStars));
+    row[3] += !(outcome & (kNotWon | kFragile));
+    if (outcome == kGood) ++good;
   }
+  if (grid) {
+    for (const auto& [w, r] : rows)
+      std::printf("world %d: %d of %d levels (%.0f %%) won by one coarse pull\n", w, r[1], r[0], 100.0 * r[1] / r[0]);
+    return 0;
+  }
+  std::printf("world  levels  won  3 stars  robust\n");
+  for (const auto& [w, r] : rows) std::printf("%5d  %6d  %3d  %7d  %6d\n", w, r[0], r[1], r[2], r[3]);
   std::printf("%d levels, %d won within par by robust pulls\n", done, good);
   return good == done ? 0 : 1;
 }
