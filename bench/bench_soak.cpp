@@ -1,8 +1,9 @@
 // The soak: one glassfall process autoplays 1,000 levels of world 1 (its 80
 // designed levels, then drawn ones) while its resident memory is read every
-// 50 levels. After the warm-up (the first 100 levels: every layout loaded
-// once) memory must not grow: the figure is the largest sample past the
-// warm-up over the sample at its end. Prints the curve, one line a sample.
+// 50 levels. After the warm-up (the first 200 levels: the 80 designed ones,
+// then drawn ones until every layout has been drawn and its pictures decoded)
+// memory must not grow: the figure is the largest sample past the warm-up
+// over the sample at its end. Prints the curve, one line a sample.
 //   bench_soak [LEVELS]
 #include <signal.h>
 #include <spawn.h>
@@ -23,7 +24,7 @@ extern char** environ;
 namespace {
 
 constexpr int kSampleEvery = 50;
-constexpr int kWarmUpLevels = 100;
+constexpr int kWarmUpLevels = 200;
 
 long ResidentKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
