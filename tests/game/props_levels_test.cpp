@@ -21,10 +21,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Text.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/resources/Template.h"
 #include "framework/core/SessionLog.h"
 #include "game/effects/TY_ScorePopup.h"
+#include "game/slingshot/TY_BallsDisplay.h"
+#include "game/slingshot/TY_BottlesDisplay.h"
 #include "framework/views/PoolMgr.h"
 #include "framework/views/ViewMgr.h"
 #include "game/effects/TY_ExplosionEffect.h"
@@ -62,6 +65,9 @@ class PropsLevelTest : public propstest::PropsFixture {
     testsupport::WriteSessionContent(content, 1);
     for (const char* part : {"Audio", "Sprites", "Prefabs/Effects", "Animations", "Materials"})
       content.CopyFromContent(part);
+    // The real balls page, with the bar's counter of bottles beside the balls.
+    content.CopyFromContent("Prefabs/Pages/TY_BallsDisplay.json");
+    content.CopyFromContent("Font");
     content.CopyFromContent("DataAssets/Looks.json");  // the looks, for the chosen look of the bottles
     SessionLog::SetSink([this](const std::string& line) { lines.push_back(line); });
   }
@@ -143,6 +149,11 @@ TEST_F(PropsLevelTest, TargetBottleKnockedOffItsLedgeClinksThenBreaksOnceAndWins
     EXPECT_EQ(group->sortingLayerName, "Foreground");
   }
   RunSeconds(1.5);  // standing on its ledge; the clink of settling is over
+  // The bar counts the target bottles still to fall.
+  auto* bottles = KQ::ViewMgr::GetViewPage<TY_BallsDisplay>()->GetComponentInChildren<TY_BottlesDisplay>();
+  ASSERT_NE(bottles, nullptr);
+  EXPECT_EQ(bottles->ShownCount(), 1);
+  EXPECT_EQ(bottles->_bottlesCount->text, "1");
   const int clinksBefore = PlaysOf("bottle_bottle2");
   engine::Handle<GameObject> alive = bottle;
   Throw({1.2f, -0.6f}, {7, 0});
@@ -156,6 +167,9 @@ TEST_F(PropsLevelTest, TargetBottleKnockedOffItsLedgeClinksThenBreaksOnceAndWins
   EXPECT_EQ(PlaysOf("Pig Sound"), 1);
   EXPECT_TRUE(mgr->IsWin);
   EXPECT_EQ(mgr->BottlesCount(), 0);
+  RunFrames(1);
+  EXPECT_EQ(bottles->_bottlesCount->text, "0");
+  EXPECT_GT(bottles->_bottlesCount->transform()->localScale.x, 1) << "the count pops as it falls";
   // A "+1" rises from where it broke, fades, and goes back to its pool.
   std::vector<TY_ScorePopup*> popups;
   engine::ForEachSceneObject([&](GameObject* go) {

@@ -1,11 +1,14 @@
 // Every caption of the pages, in every language, as the text widgets lay it
 // out at their best-fit size: a line never breaks inside a word (a word may
 // only move whole to the next line; CJK and Thai break between characters
-// and syllables), and the lines fit their box, so no caption is cut.
+// and syllables), the lines fit their box, and the text stays on the card,
+// button or header it is drawn on, so no caption is cut. In Arabic the
+// counters and cards mirror.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/render/Font.h"
 #include "engine/render/TextShaper.h"
@@ -16,6 +19,8 @@
 #include "localisation/LocaliserName.h"
 #include "localisation/RtlMirror.h"
 #include "screens/home/TY_SelectWorldPanel.h"
+#include "game/slingshot/TY_BallsDisplay.h"
+#include "screens/panels/TY_FailPanel.h"
 #include "screens/panels/TY_PausePanel.h"
 #include "screens/store/TY_StorePanel.h"
 #include "tests/screens/screens_fixture.h"
@@ -96,41 +101,53 @@ class CaptionFitTest : public ScreensFixture {};
 TEST_F(CaptionFitTest, NoCaptionBreaksInsideAWordOrOverflowsItsBoxInAnyLanguage) {
   StartGame();
   ASSERT_TRUE(engine::TextShaper::Instance().available());
-  // Every page with captions of its own, and the level grid of the first world.
+  // Every page with captions of its own (the fail page with each of its
+  // reasons), the in-level bar, and the level grid of the first world.
   KQ::ViewMgr::ShowViewPage<TY_PausePanel>();
   KQ::ViewMgr::ShowViewPage<TY_StorePanel>();
+  KQ::ViewMgr::ShowViewPage<TY_BallsDisplay>();
+  TY_FailPanel* fail = KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
   KQ::ViewMgr::ShowViewPage<TY_SelectWorldPanel>();
   Click("WorldBtn_1");
 
   LanguageManager* lm = LanguageManager::Instance();
   std::vector<std::string> problems;
   int captions = 0;
-  for (LanguageType lang : language::All()) {
-    if (lang == LanguageType::Key) continue;  // shows the raw keys
+  LanguageType lang = LanguageType::En;
+  auto check = [&](engine::Text* t) {
+    ++captions;
+    const engine::Font& font = t->font ? *t->font : *engine::Font::Default();
+    const engine::Rect box = t->rectTransform()->rect();
+    const bool wraps = t->horizontalOverflow == engine::Text::HorizontalWrap::Wrap;
+    auto layout = engine::TextShaper::Instance().Layout(font, t->text, t->EffectiveFontSize(), wraps ? box.width : 0,
+                                                        t->lineSpacing, false);
+    std::string where = std::string(language::MemberName(lang)) + " " + t->gameObject()->name + " \"" + t->text + "\": ";
+    for (const std::string& cut : BreaksInsideWords(engine::DecodeUtf8(t->text), *layout))
+      problems.push_back(where + "breaks inside a word (" + cut + ")");
+    if (layout->width > box.width + 1 || layout->height > box.height + 1)
+      problems.push_back(where + "takes " + std::to_string(static_cast<int>(layout->width)) + "x" +
+                         std::to_string(static_cast<int>(layout->height)) + " in a box of " +
+                         std::to_string(static_cast<int>(box.width)) + "x" + std::to_string(static_cast<int>(box.height)));
+    // Nor does it run outside the card, button or header it is drawn on.
+    if (const engine::RectTransform* card = CardOf(t->gameObject()); card && !InkBox(*t, *layout).Inside(ScreenBoxOf(card)))
+      problems.push_back(where + "runs outside " + card->gameObject()->name);
+  };
+  for (LanguageType each : language::All()) {
+    if (each == LanguageType::Key) continue;  // shows the raw keys
+    lang = each;
     lm->SetLanguage(lang);
+    fail->ShowReason(TY_FailPanel::kReasons[0]);
     engine::Canvas::ForceUpdateCanvases();
     std::vector<engine::Text*> texts;
     engine::ForEachSceneObject([&](engine::GameObject* go) {
       if (!go->activeInHierarchy() || !Velmaro::ToolUtil::LocaliserName::Parse(go->name)) return;
       if (auto* t = go->GetComponent<engine::Text>(); t && !t->text.empty()) texts.push_back(t);
     });
-    for (engine::Text* t : texts) {
-      ++captions;
-      const engine::Font& font = t->font ? *t->font : *engine::Font::Default();
-      const engine::Rect box = t->rectTransform()->rect();
-      const bool wraps = t->horizontalOverflow == engine::Text::HorizontalWrap::Wrap;
-      auto layout = engine::TextShaper::Instance().Layout(font, t->text, t->EffectiveFontSize(), wraps ? box.width : 0,
-                                                          t->lineSpacing, false);
-      std::string where = std::string(language::MemberName(lang)) + " " + t->gameObject()->name + " \"" + t->text + "\": ";
-      for (const std::string& cut : BreaksInsideWords(engine::DecodeUtf8(t->text), *layout))
-        problems.push_back(where + "breaks inside a word (" + cut + ")");
-      if (layout->width > box.width + 1 || layout->height > box.height + 1)
-        problems.push_back(where + "takes " + std::to_string(static_cast<int>(layout->width)) + "x" +
-                           std::to_string(static_cast<int>(layout->height)) + " in a box of " +
-                           std::to_string(static_cast<int>(box.width)) + "x" + std::to_string(static_cast<int>(box.height)));
-      // Nor does it run outside the card, button or header it is drawn on.
-      if (const engine::RectTransform* card = CardOf(t->gameObject()); card && !InkBox(*t, *layout).Inside(ScreenBoxOf(card)))
-        problems.push_back(where + "runs outside " + card->gameObject()->name);
+    for (engine::Text* t : texts) check(t);
+    // The fail page's other reasons.
+    for (size_t r = 1; r < std::size(TY_FailPanel::kReasons); ++r) {
+      fail->ShowReason(TY_FailPanel::kReasons[r]);
+      check(fail->ReasonText.Get());
     }
   }
   EXPECT_GT(captions, 19 * 20);
@@ -146,6 +163,7 @@ TEST_F(CaptionFitTest, NoCaptionBreaksInsideAWordOrOverflowsItsBoxInAnyLanguage)
 TEST_F(CaptionFitTest, InArabicMarkedElementsTakeTheMirrorOfTheirBoxWithinTheirParent) {
   StartGame();
   KQ::ViewMgr::ShowViewPage<TY_SelectWorldPanel>();
+  KQ::ViewMgr::ShowViewPage<TY_BallsDisplay>();
   LanguageManager* lm = LanguageManager::Instance();
   auto marked = [] {
     std::vector<engine::RectTransform*> out;
@@ -158,7 +176,7 @@ TEST_F(CaptionFitTest, InArabicMarkedElementsTakeTheMirrorOfTheirBoxWithinTheirP
   lm->SetLanguage(LanguageType::En);
   engine::Canvas::ForceUpdateCanvases();
   const std::vector<engine::RectTransform*> elements = marked();
-  ASSERT_GE(elements.size(), 30u) << "the world cards' counters and lock lines";
+  ASSERT_GE(elements.size(), 36u) << "the world cards' counters and lock lines, the bar's counters";
   // Each box relative to its parent's left edge, so a parent that mirrors too does not count.
   auto parentOf = [](engine::RectTransform* rt) {
     return ScreenBoxOf(rt->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>());
@@ -183,7 +201,7 @@ TEST_F(CaptionFitTest, InArabicMarkedElementsTakeTheMirrorOfTheirBoxWithinTheirP
     EXPECT_NEAR(rtl.y1, ltr[i].y1, 0.5f) << what;
     moved += std::fabs(rtl.x0 - ltr[i].x0) > 1;
   }
-  EXPECT_GE(moved, 30) << "icons and numbers swapped sides";
+  EXPECT_GE(moved, 34) << "icons and numbers swapped sides";
   lm->SetLanguage(LanguageType::Fr);
   engine::Canvas::ForceUpdateCanvases();
   for (size_t i = 0; i < elements.size(); ++i) {

@@ -3,6 +3,8 @@
 // and the settings switches follow the audio settings.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/ParticleSystem.h"
@@ -14,6 +16,8 @@
 #include "screens/home/TY_SelectLevelPanel.h"
 #include "screens/home/TY_SelectWorldPanel.h"
 #include "screens/home/TY_StartPanel.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "screens/panels/TY_FailPanel.h"
 #include "screens/panels/TY_PausePanel.h"
 #include "screens/panels/TY_PauseReplay.h"
@@ -257,6 +261,38 @@ TEST_F(PanelsTest, TheFailPageNamesTheLevelInThePlayersLanguage) {
   KQ::ViewMgr::GetViewPage<TY_FailPanel>()->Hide();
   KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
   EXPECT_EQ(TextOf(KQ::ViewMgr::GetViewPage<TY_FailPanel>()->gameObject(), "LevelText"), "Niveau 2");
+}
+
+// The fail page says why the attempt was lost, in the player's language,
+// with the reason's own picture; a language change while it is up re-says it.
+TEST_F(PanelsTest, TheFailPageSaysWhyTheLevelWasLostWithAMatchingPicture) {
+  InLevel(0, 1);
+  auto* lm = Velmaro::ToolUtil::LanguageManager::Instance();
+  lm->SetLanguage(LanguageType::De);
+  auto* fail = KQ::ViewMgr::GetViewPage<TY_FailPanel>();
+  ASSERT_TRUE(fail->ReasonText && fail->ReasonImage);
+  ASSERT_EQ(fail->ReasonSpr.size(), 3u);
+  std::set<std::string> texts;
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(TY_FailPanel::kReasons[i]);
+    mgr()->AgainLevel();
+    RunFrames(1);
+    mgr()->LoseLevel(TY_FailPanel::kReasons[i]);
+    RunSeconds(1.2);  // a broken bottle or a blast shows the page a second later
+    ASSERT_TRUE(Shown<TY_FailPanel>());
+    EXPECT_EQ(fail->ReasonText->text, lm->GetTextByKey(TY_FailPanel::kReasonKeys[i]));
+    EXPECT_NE(fail->ReasonText->text, TY_FailPanel::kReasonKeys[i]) << "the table has the reason";
+    EXPECT_EQ(fail->ReasonImage->sprite, fail->ReasonSpr[i]);
+    ASSERT_TRUE(fail->ReasonSpr[i]);
+    texts.insert(fail->ReasonText->text);
+    fail->Hide();
+  }
+  EXPECT_EQ(texts.size(), 3u) << "three different reasons";
+  EXPECT_EQ(TY_FailPanel::ReasonIndex("anything else"), 0u);
+  // Shown, then the language changes: the reason follows.
+  KQ::ViewMgr::ShowViewPage<TY_FailPanel>();
+  lm->SetLanguage(LanguageType::Fr);
+  EXPECT_EQ(fail->ReasonText->text, lm->GetTextByKey(TY_FailPanel::kReasonKeys[2]));
 }
 
 TEST_F(PanelsTest, TheNextButtonAsksForARewardedAdOnPassTagLevels) {
