@@ -164,7 +164,7 @@ TEST(LevelBuild, PropsReferToTheirPartsByPath) {
       "  pusher p x=3 bottom=-2 h=1 move=2,0 time=1 loop=no off\n"
       "  switch x=-2 y=-1 move=p\n"
       "  laser from=-3,3 to=2,3\n"
-      "  timer x=8 y=4 seconds=20\n");
+      "  timer x=8 y=3.5 seconds=20\n");
   const Json* key = Child(b.json, "Key 1");
   ASSERT_NE(key, nullptr);
   EXPECT_EQ((*Component(*key, "TY_Key"))["MettleWorldCage"], (Json{{"ref", "Cage 1"}}));
@@ -241,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "must be 'off' until then"},
         BadLevel{"key without a cage", "  ledge a x=3 top=0 w=1\n  key x=0 y=0 cage=a\n", "cage=a"},
         BadLevel{"two slingshots", "  slingshot x=-7\n  slingshot x=-8\n", "w.txt:4: a second slingshot"},
+        BadLevel{"timer under the bar", "  ledge a x=3 top=0 w=1\n  target x=3 on=a\n  timer x=4 y=4.5 seconds=9\n",
+                 "w.txt:5: y=4.5: the bomb would reach under the in-level bar"},
         BadLevel{"too many bodies",
                  "  row r x=3 on=ground : crate crate crate crate crate crate crate crate crate crate\n"
                  "  row s x=3 on=r : crate crate crate crate crate crate crate crate crate crate\n"

@@ -869,6 +869,9 @@ class LevelBuilder {
                        {"outlineWidth", 2.5}});
     AddChild(bomb, std::move(text));
     Range(a, x - 0.7, x + 0.7, y + 0.7);
+    if (y + 0.7 > frame::kBarBottomY)
+      a.Fail("y=" + Fmt(y) + ": the bomb would reach under the in-level bar (its top at most y = " +
+             Fmt(frame::kBarBottomY) + ", so y at most " + Fmt(frame::kBarBottomY - 0.7) + ")");
     _nodes.push_back(std::move(bomb));
   }
 

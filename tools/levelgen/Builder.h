@@ -20,6 +20,9 @@ constexpr float kPouchHeight = 1.3f;
 constexpr float kMinX = -10.5f;
 constexpr float kMaxX = 10.5f;
 constexpr float kMaxY = 6.0f;
+// The in-level bar covers the top 100 px of the 720 px view (12 units tall):
+// what the player must read, a timer bomb's seconds, stays below it.
+constexpr float kBarBottomY = kMaxY - 12.0f * 100 / 720;
 // Bodies a level may hold (the ball's included), so a replay stays cheap.
 constexpr int kMaxBodies = 40;
 }  // namespace frame
