@@ -171,7 +171,11 @@ struct TextShaper::Impl {
   bool started = false;
   bool ok = false;
   std::map<std::string, FaceRef> faces;  // font key | face | variant -> file
-  std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    int size = 0;  // the pixel size it is set to now
+  };
+  std::map<std::pair<std::string, int>, OpenFont> fonts;  // file, face index -> the one handle
   std::map<std::pair<std::string, char32_t>, bool> provides;
   std::unordered_map<std::string, float> widths;
   struct CachedLayout {
@@ -185,7 +189,7 @@ struct TextShaper::Impl {
 
   ~Impl() {
     for (auto& [k, f] : fonts)
-      if (f) TTF_CloseFont(f);
+      if (f.font) TTF_CloseFont(f.font);
     if (started && ok) FcFini();
   }
 
@@ -246,19 +250,31 @@ struct TextShaper::Impl {
     }
   }
 
-  TTF_Font* Open(const FaceRef& face, int px) {
+  // One handle per face file and index, resized to the size asked for: every
+  // handle holds its own FreeType and HarfBuzz tables (megabytes for the CJK
+  // collection), and only one size is in use at any moment.
+  TTF_Font* Handle(const FaceRef& face, int px) {
     if (face.file.empty()) return nullptr;
-    px = std::clamp(px, 1, 1024);
-    auto key = std::make_tuple(face.file, face.index, px);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    if (fonts.size() > 48) {  // sizes come and go (best fit, animations): keep the set small
-      for (auto& [k, f] : fonts)
-        if (f) TTF_CloseFont(f);
-      fonts.clear();
-    }
+    auto key = std::make_pair(face.file, face.index);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second.font;
     TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
     if (!f) Log::Error("text: cannot open " + face.file + ": " + TTF_GetError());
-    fonts[key] = f;
+    fonts[key] = {f, px};
+    return f;
+  }
+
+  TTF_Font* Open(const FaceRef& face, int px) {
+    px = std::clamp(px, 1, 1024);
+    TTF_Font* f = Handle(face, px);
+    if (!f) return nullptr;
+    OpenFont& open = fonts[std::make_pair(face.file, face.index)];
+    if (open.size != px) {
+      if (TTF_SetFontSize(f, px) != 0) {
+        Log::Error("text: cannot size " + face.file + " to " + std::to_string(px) + ": " + TTF_GetError());
+        return nullptr;
+      }
+      open.size = px;
+    }
     return f;
   }
 
@@ -266,7 +282,7 @@ struct TextShaper::Impl {
     FaceRef face = FaceOf(font, kind);
     auto key = std::make_pair(face.file + "#" + std::to_string(face.index), c);
     if (auto it = provides.find(key); it != provides.end()) return it->second;
-    TTF_Font* f = Open(face, 24);
+    TTF_Font* f = Handle(face, 24);  // whether a glyph exists does not depend on the size
     bool yes = f && TTF_GlyphIsProvided32(f, c);
     provides[key] = yes;
     return yes;
