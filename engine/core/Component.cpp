@@ -14,6 +14,10 @@ const std::string& Component::name() const { return _gameObject->name; }
 
 const std::string& Component::tag() const { return _gameObject->tag; }
 
+void Component::CacheInObject(int slot) {
+  if (slot >= 0 && slot < kCachedComponentSlots && !_gameObject->_cached[slot]) _gameObject->_cached[slot] = this;
+}
+
 const TypeInfo* Component::Type() const {
   if (!_typeResolved) {
     _type = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));

@@ -186,7 +186,7 @@ void Engine::ActivationChanged(GameObject* root) {
     if (!go) continue;
     std::vector<Handle<Behaviour>> behaviours;
     for (auto& c : go->_components)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+      if (auto* b = c->As<Behaviour>()) behaviours.push_back(b);
     for (auto& b : behaviours)
       if (b) RefreshBehaviour(b.Get());
   }
@@ -263,7 +263,7 @@ void Engine::DestroyTree(GameObject* go) {
     if (k && !k->_destroying) DestroyTree(k.Get());
   std::vector<Handle<Behaviour>> behaviours;
   for (auto& c : go->_components)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+    if (auto* b = c->As<Behaviour>()) behaviours.push_back(b);
   for (auto& h : behaviours) {
     Behaviour* b = h.Get();
     if (!b || b->_destroyCalled) continue;
@@ -308,7 +308,7 @@ void Engine::DestroyNow(Component* c) {
   assert(dynamic_cast<Transform*>(c) == nullptr && "a Transform goes with its object");
   if (dynamic_cast<Transform*>(c)) return;
   auto alive = c->AliveToken();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = c->As<Behaviour>()) {
     if (b->_live) {
       b->_live = false;
       ForgetBehaviour(b);
@@ -344,7 +344,7 @@ void Engine::ApplicationPause(bool paused) {
     std::vector<Handle<Behaviour>> all;
     scene->ForEachObject([&](GameObject* go) {
       for (auto& c : go->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) all.push_back(b);
+        if (auto* b = c->As<Behaviour>(); b && b->isActiveAndEnabled()) all.push_back(b);
     });
     for (auto& b : all)
       if (b) b->OnApplicationPause(paused);

@@ -325,6 +325,7 @@ std::unique_ptr<TypeInfo> MakeTypeInfo(const char* name) {
   auto t = std::make_unique<TypeInfo>();
   t->name = name;
   t->cppType = typeid(T);
+  t->casts = CastTableOf<T>();
   if constexpr (!std::is_abstract_v<T>) {
     t->create = [] { return std::unique_ptr<Component>(new T()); };
   }

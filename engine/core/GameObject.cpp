@@ -13,13 +13,13 @@ namespace engine {
 
 GameObject::GameObject(std::string n, Scene* scene) : name(std::move(n)), _scene(scene) {
   auto t = std::unique_ptr<Transform>(new Transform());
-  t->_gameObject = this;
   _transform = t.get();
-  _components.push_back(std::move(t));
+  AddToList(std::move(t), detail::CastTableOf<Transform>());
 }
 
 GameObject::~GameObject() {
   MarkDestroyed();
+  for (auto& slot : _cached) slot = nullptr;
   // Components go in reverse order, the Transform last.
   while (!_components.empty()) _components.pop_back();
 }
@@ -48,23 +48,38 @@ void GameObject::SetActive(bool value) {
   if (Engine::HasCurrent()) Engine::Current().ActivationChanged(this);
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> c) {
+Component* GameObject::AddToList(std::unique_ptr<Component> c, detail::CastTable* casts) {
   c->_gameObject = this;
+  if (casts) c->_casts = casts;
   Component* raw = c.get();
   _components.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Behaviour*>(raw); b && _activeInHierarchy && Engine::HasCurrent())
+  raw->OnAttach();
+  return raw;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = AddToList(std::move(c), nullptr);
+  if (auto* b = raw->As<Behaviour>(); b && _activeInHierarchy && Engine::HasCurrent())
     Engine::Current().RefreshBehaviour(b);
   return raw;
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
   if (!type.create) return nullptr;
-  return Attach(type.create());
+  auto c = type.create();
+  c->_casts = type.casts;
+  return Attach(std::move(c));
 }
 
 void GameObject::RemoveComponent(Component* c) {
   auto it = std::find_if(_components.begin(), _components.end(), [c](auto& p) { return p.get() == c; });
-  if (it != _components.end()) _components.erase(it);
+  if (it == _components.end()) return;
+  bool wasCached = std::find(std::begin(_cached), std::end(_cached), c) != std::end(_cached);
+  for (auto& slot : _cached)
+    if (slot == c) slot = nullptr;
+  _components.erase(it);
+  if (wasCached)  // another instance of the class may take the slot
+    for (auto& other : _components) other->OnAttach();
 }
 
 namespace {

@@ -60,9 +60,12 @@ class GameObject final : public Object {
   friend class ObjectBuilder;
   GameObject(std::string name, Scene* scene);
   Component* Attach(std::unique_ptr<Component> c);
+  // Puts a component on the list (no lifecycle calls), with the cast table of its class when known.
+  Component* AddToList(std::unique_ptr<Component> c, detail::CastTable* casts);
   void RemoveComponent(Component* c);
 
   std::vector<std::unique_ptr<Component>> _components;
+  Component* _cached[kCachedComponentSlots] = {};
   Transform* _transform = nullptr;
   Scene* _scene = nullptr;
   bool _activeSelf = true;

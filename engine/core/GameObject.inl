@@ -2,27 +2,36 @@
 #pragma once
 
 #include "engine/core/Transform.h"
+#include "engine/core/WorkCounters.h"
 
 namespace engine {
 
 template <class T>
 T* GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>);
-  return static_cast<T*>(Attach(std::make_unique<T>()));
+  auto c = std::make_unique<T>();
+  c->_casts = detail::CastTableOf<T>();
+  return static_cast<T*>(Attach(std::move(c)));
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
-  for (const auto& c : _components)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+  ++WorkCounters::Get().componentLookups;
+  if constexpr (CachedComponentSlot<T>::slot >= 0) {
+    return static_cast<T*>(_cached[CachedComponentSlot<T>::slot]);
+  } else {
+    for (const auto& c : _components)
+      if (auto* t = c->template As<T>()) return t;
+    return nullptr;
+  }
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
+  ++WorkCounters::Get().componentLookups;
   std::vector<T*> out;
   for (const auto& c : _components)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = c->template As<T>()) out.push_back(t);
   return out;
 }
 
@@ -32,7 +41,7 @@ bool VisitComponentsInChildren(const GameObject* go, bool includeInactive, Fn&& 
   if (!includeInactive && !go->activeInHierarchy() && !go->IsTemplate()) return false;
   if (!includeInactive && go->IsTemplate() && !go->activeSelf()) return false;
   for (const auto& c : go->components())
-    if (auto* t = dynamic_cast<T*>(c.get()))
+    if (auto* t = c->template As<T>())
       if (fn(t)) return true;
   for (Transform* child : go->transform()->children())
     if (VisitComponentsInChildren<T>(child->gameObject(), includeInactive, fn)) return true;
@@ -42,6 +51,7 @@ bool VisitComponentsInChildren(const GameObject* go, bool includeInactive, Fn&& 
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  ++WorkCounters::Get().componentLookups;
   T* found = nullptr;
   detail::VisitComponentsInChildren<T>(this, includeInactive, [&](T* t) {
     found = t;
@@ -52,6 +62,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  ++WorkCounters::Get().componentLookups;
   std::vector<T*> out;
   detail::VisitComponentsInChildren<T>(this, includeInactive, [&](T* t) {
     out.push_back(t);

@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/ComponentCasts.h"
 #include "engine/json/Json.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ struct TypeInfo {
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::function<bool(const Component*)> isInstance;
+  detail::CastTable* casts = nullptr;  // for the components create() makes
   std::vector<FieldInfo> ownFields;
   const TypeInfo* resolvedBase = nullptr;  // set by the registry once every type is registered
   // The nearest registered base class, or null.

@@ -890,7 +890,7 @@ void SendToSide(Collider2D* self, const Handle<Collider2D>& selfH, const Handle<
     if (!target || !selfH || !otherH) return;
     std::vector<Handle<Behaviour>> behaviours;
     for (auto& comp : target->components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) behaviours.push_back(b);
+      if (auto* b = comp->As<Behaviour>()) behaviours.push_back(b);
     for (auto& b : behaviours) {
       if (!selfH || !otherH) return;
       if (b && b->isActiveAndEnabled()) fn(b.Get());

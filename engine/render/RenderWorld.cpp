@@ -106,7 +106,7 @@ std::vector<Renderer*> RenderWorld::SortedRenderers() const {
     for (Transform* t = r->transform(); t && !inOverlay; t = t->parent()) {
       GameObject* go = t->gameObject();
       for (const auto& c : go->components()) {
-        if (auto* g = dynamic_cast<const SortingGroup*>(c.get())) {
+        if (auto* g = c->As<SortingGroup>()) {
           if (g->isActiveAndEnabled() && groupCount < SortKey::kMaxDepth - 1)
             groups[static_cast<size_t>(groupCount++)] = {g->sortingLayerValue(), g->sortingOrder, g->creationIndex()};
         }

@@ -96,8 +96,8 @@ class ObjectBuilder {
     std::string typeName = j["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
     if (!type) _ctx.Fail(At(at, "type"), "unknown component type '" + typeName + "'");
-    Component* c = ObjectFactory::AttachQuietly(go, type->create());
-    auto* behaviour = dynamic_cast<Behaviour*>(c);
+    Component* c = ObjectFactory::AttachQuietly(go, type->create(), type);
+    auto* behaviour = c->As<Behaviour>();
     for (auto& [key, value] : j.items()) {
       if (key == "type") continue;
       _ctx.path = At(at, key);
@@ -128,11 +128,8 @@ GameObject* ObjectFactory::NewStoreObject(const std::string& name, Transform* pa
   return go;
 }
 
-Component* ObjectFactory::AttachQuietly(GameObject* go, std::unique_ptr<Component> c) {
-  c->_gameObject = go;
-  Component* raw = c.get();
-  go->_components.push_back(std::move(c));
-  return raw;
+Component* ObjectFactory::AttachQuietly(GameObject* go, std::unique_ptr<Component> c, const TypeInfo* type) {
+  return go->AddToList(std::move(c), type ? type->casts : nullptr);
 }
 
 namespace {
@@ -231,8 +228,8 @@ GameObject* ObjectFactory::CloneNode(const GameObject* src, Transform* parent, C
     const Component* c = src->_components[i].get();
     const TypeInfo* type = c->Type();
     if (!type) throw ContentError("cannot copy '" + src->name + "': one of its component classes is not registered");
-    Component* copy = AttachQuietly(dst, type->create());
-    if (auto* sb = dynamic_cast<const Behaviour*>(c)) static_cast<Behaviour*>(copy)->_enabled = sb->_enabled;
+    Component* copy = AttachQuietly(dst, type->create(), type);
+    if (auto* sb = c->As<Behaviour>()) static_cast<Behaviour*>(copy)->_enabled = sb->_enabled;
     ctx.map[c] = copy;
     pairs.emplace_back(c, copy);
   }
@@ -294,7 +291,7 @@ Json ObjectFactory::Write(const GameObject* root) {
       if (!type) continue;
       Json cj;
       cj["type"] = type->name;
-      if (auto* b = dynamic_cast<const Behaviour*>(c); b && !b->enabled()) cj["enabled"] = false;
+      if (auto* b = c->As<Behaviour>(); b && !b->enabled()) cj["enabled"] = false;
       for (const FieldInfo* f : type->AllFields()) cj[f->name] = f->write(*c, ctx);
       comps.push_back(cj);
     }

@@ -35,7 +35,7 @@ class ObjectFactory {
  private:
   friend class ObjectBuilder;
   static GameObject* NewStoreObject(const std::string& name, Transform* parent);
-  static Component* AttachQuietly(GameObject* go, std::unique_ptr<Component> c);
+  static Component* AttachQuietly(GameObject* go, std::unique_ptr<Component> c, const TypeInfo* type);
   static GameObject* CloneNode(const GameObject* src, Transform* parent, CloneContext& ctx,
                                std::vector<std::pair<const Component*, Component*>>& pairs);
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "engine/core/Fields.h"
+#include "engine/core/WorkCounters.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
@@ -49,7 +51,7 @@ bool ScreenRectOf(const GameObject* go, const Affine2& toView, ClipRect& out) {
 void Enter(const GameObject* go, const Affine2& toView, WalkState& s, DrawList* list) {
   bool clipsHere = false;
   for (const auto& c : go->components()) {
-    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->isActiveAndEnabled()) {
+    if (auto* g = c->As<CanvasGroup>(); g && g->isActiveAndEnabled()) {
       if (g->ignoreParentGroups) {
         s.alpha = g->alpha;
         s.blocksRaycasts = g->blocksRaycasts;
@@ -58,8 +60,8 @@ void Enter(const GameObject* go, const Affine2& toView, WalkState& s, DrawList* 
         s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
       }
     }
-    if (auto* clipper = dynamic_cast<const IClipper*>(c.get())) {
-      auto* b = dynamic_cast<const Behaviour*>(c.get());
+    if (auto* clipper = c->As<IClipper>()) {
+      auto* b = c->As<Behaviour>();
       if (b && !b->isActiveAndEnabled()) continue;
       const GameObject* target = clipper->clipObject();
       if (target == go) clipsHere = true;
@@ -90,18 +92,18 @@ void Walk(const GameObject* go, const Affine2& toView, WalkState s, DrawList* li
 void LayoutNode(GameObject* go) {
   if (auto* rt = go->GetComponent<RectTransform>()) rt->Sync();
   for (const auto& c : go->components())
-    if (auto* self = dynamic_cast<ILayoutSelfController*>(c.get())) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (auto* self = c->As<ILayoutSelfController>()) {
+      auto* b = c->As<Behaviour>();
       if (!b || b->isActiveAndEnabled()) self->SetLayoutSelf();
     }
   for (const auto& c : go->components())
-    if (auto* group = dynamic_cast<ILayoutGroupController*>(c.get())) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (auto* group = c->As<ILayoutGroupController>()) {
+      auto* b = c->As<Behaviour>();
       if (!b || b->isActiveAndEnabled()) group->SetLayoutChildren();
     }
   for (const auto& c : go->components())
-    if (auto* el = dynamic_cast<ICanvasElement*>(c.get())) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (auto* el = c->As<ICanvasElement>()) {
+      auto* b = c->As<Behaviour>();
       if (!b || b->isActiveAndEnabled()) el->CanvasUpdate();
     }
   auto children = go->transform()->children();  // layout may not reorder, but be safe
@@ -164,8 +166,22 @@ void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : RootCanvases()) c->LayoutOverlay();
 }
 
+namespace {
+// Adds a layout's time and lookups to the work counters.
+struct CanvasLayoutTimer {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  uint64_t lookups = WorkCounters::Get().componentLookups;
+  ~CanvasLayoutTimer() {
+    WorkCounters& w = WorkCounters::Get();
+    w.layoutSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    w.layoutLookups += w.componentLookups - lookups;
+  }
+};
+}  // namespace
+
 void Canvas::LayoutOverlay() {
   if (!isActiveAndEnabled() || !isRootCanvas()) return;
+  CanvasLayoutTimer timer;
   auto* rt = gameObject()->GetComponent<RectTransform>();
   if (!rt) rt = gameObject()->AddComponent<RectTransform>();
   rt->_isCanvasRoot = true;
@@ -188,9 +204,9 @@ void Canvas::DrawOverlay(DrawContext& ctx) {
     bool hideOwnGraphic = false;
     if (auto* m = go->GetComponent<Mask>(); m && m->isActiveAndEnabled() && !m->showMaskGraphic) hideOwnGraphic = true;
     for (const auto& c : go->components()) {
-      if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+      if (auto* g = c->As<Graphic>()) {
         if (g->isActiveAndEnabled() && !hideOwnGraphic) g->DrawGraphic(local, toView);
-      } else if (auto* r = dynamic_cast<const Renderer*>(c.get())) {
+      } else if (auto* r = c->As<Renderer>()) {
         if (r->isActiveAndEnabled()) r->Draw(local);
       }
     }
@@ -207,7 +223,7 @@ void Canvas::RaycastGraphics(Vec2 screen, std::vector<Hit>& out) const {
     if (!s.blocksRaycasts) return;
     if (s.hasClip && !s.clip.Contains(screen)) return;
     for (const auto& c : go->components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      auto* g = c->As<Graphic>();
       if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
       if (std::fabs(toView.Determinant()) < 1e-12f) continue;
       Vec2 local = toView.Inverse().Apply(screen);

@@ -42,9 +42,9 @@ template <class I>
 GameObject* HandlerOf(GameObject* go, I** handler = nullptr) {
   for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
     for (const auto& c : t->gameObject()->components()) {
-      auto* h = dynamic_cast<I*>(c.get());
+      auto* h = c->template As<I>();
       if (!h) continue;
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+      auto* b = c->template As<Behaviour>();
       if (b && !b->isActiveAndEnabled()) continue;
       if (handler) *handler = h;
       return t->gameObject();
@@ -59,13 +59,13 @@ void Execute(GameObject* go, Fn fn) {
   if (!go) return;
   std::vector<Handle<Component>> targets;
   for (const auto& c : go->components())
-    if (dynamic_cast<I*>(c.get())) targets.push_back(c.get());
+    if (c->template As<I>()) targets.push_back(c.get());
   for (auto& h : targets) {
     Component* c = h.Get();
     if (!c) continue;
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = c->As<Behaviour>();
     if (b && !b->isActiveAndEnabled()) continue;
-    fn(dynamic_cast<I*>(c));
+    fn(c->template As<I>());
   }
 }
 

@@ -13,9 +13,9 @@ float PreferredSize(const RectTransform* rt, bool vertical) {
   float best = -1;
   int priority = -1;
   for (const auto& c : rt->gameObject()->components()) {
-    auto* el = dynamic_cast<const ILayoutElement*>(c.get());
+    auto* el = c->As<ILayoutElement>();
     if (!el) continue;
-    auto* b = dynamic_cast<const Behaviour*>(c.get());
+    auto* b = c->As<Behaviour>();
     if (b && !b->isActiveAndEnabled()) continue;
     float v = vertical ? el->preferredLayoutHeight() : el->preferredLayoutWidth();
     if (v < 0) continue;
@@ -213,7 +213,7 @@ void ContentSizeFitter::SetLayoutSelf() {
   auto preferred = [&](bool vertical) {
     float best = -1;
     for (const auto& c : gameObject()->components()) {
-      auto* el = dynamic_cast<const ILayoutElement*>(c.get());
+      auto* el = c->As<ILayoutElement>();
       if (!el) continue;
       float v = vertical ? el->preferredLayoutHeight() : el->preferredLayoutWidth();
       best = std::max(best, v);

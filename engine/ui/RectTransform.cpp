@@ -6,6 +6,8 @@
 
 namespace engine {
 
+void RectTransform::OnAttach() { CacheInObject(CachedComponentSlot<RectTransform>::slot); }
+
 RectTransform* RectTransform::Of(const GameObject* go) { return go ? go->GetComponent<RectTransform>() : nullptr; }
 
 RectTransform* RectTransform::parentRect() const {

@@ -65,6 +65,9 @@ class RectTransform : public Component {
 
   static void Reflect(Fields<RectTransform>& f);
 
+ protected:
+  void OnAttach() override;
+
  private:
   friend class Canvas;
   Vec2 ComputeLocalPosition() const;
@@ -73,6 +76,12 @@ class RectTransform : public Component {
   Vec2 _lastAnchored;
   // A root canvas's own rectangle is the whole view.
   bool _isCanvasRoot = false;
+};
+
+// Every node's RectTransform is looked up on every layout step: its object keeps a pointer to it.
+template <>
+struct CachedComponentSlot<RectTransform> {
+  static constexpr int slot = 0;
 };
 
 }  // namespace engine

@@ -16,8 +16,9 @@ Graphic* Selectable::graphic() const {
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
   for (Transform* t = transform(); t; t = t->parent()) {
-    for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-      if (!g->isActiveAndEnabled()) continue;
+    for (const auto& c : t->gameObject()->components()) {
+      auto* g = c->As<CanvasGroup>();
+      if (!g || !g->isActiveAndEnabled()) continue;
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) return true;
     }

@@ -83,7 +83,7 @@ void Text::DrawGraphic(DrawContext& ctx, const Affine2& toView) const {
   Color c = drawColor();
   // Effects first, under the text.
   for (const auto& comp : gameObject()->components()) {
-    auto* fx = dynamic_cast<const Shadow*>(comp.get());
+    auto* fx = comp->As<Shadow>();
     if (!fx || !fx->isActiveAndEnabled()) continue;
     Color ec = fx->effectColor;
     ec.a *= c.a;
