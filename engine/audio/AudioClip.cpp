@@ -24,9 +24,13 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 // WAV clips load through Resources like any asset: Resources::Load<AudioClip>("Audio/Click").
 const bool g_loaderRegistered = [] {
   Resources::RegisterLoader<AudioClip>({".wav"}, [](const std::string& path, const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) throw ContentError(path + ".wav: cannot be read");
+    // Read whole: a byte at a time through the stream was most of a start-up's instructions.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) throw ContentError(path + ".wav: cannot be read");
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw ContentError(path + ".wav: cannot be read");
     auto clip = AudioClip::FromWav(std::move(bytes), path + ".wav");
     clip->name = std::filesystem::path(path).filename().string();
     return std::static_pointer_cast<Asset>(clip);
