@@ -587,6 +587,8 @@ std::string TextShaper::FaceFile(const Font& font, FaceKind face, int* index) {
   return r.file;
 }
 
+size_t TextShaper::openFaceCount() const { return _impl->fonts.size(); }
+
 void TextShaper::ClearCache() {
   _impl->layouts.clear();
   _impl->lru.clear();

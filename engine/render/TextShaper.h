@@ -63,6 +63,8 @@ class TextShaper {
   std::string FaceFile(const Font& font, FaceKind face, int* index = nullptr);
   // Drops cached layouts and rasters (tests, language switches).
   void ClearCache();
+  // Font files open now: one per face, whatever the sizes drawn.
+  size_t openFaceCount() const;
 
   struct Impl;
 

@@ -57,6 +57,22 @@ TEST_F(TextTest, ChineseRendersWithTheCjkFace) {
   EXPECT_GT(OpaquePixels(*run.raster), 200);
 }
 
+// Each size used to open the font file again (the CJK collection 23 times for
+// one first frame, each with its own FreeType and HarfBuzz tables).
+TEST_F(TextTest, ManySizesShareOneOpenFace) {
+  auto& shaper = TextShaper::Instance();
+  shaper.Layout(font(), "开始 Play 12", 20);
+  size_t faces = shaper.openFaceCount();
+  EXPECT_GE(faces, 1u);
+  std::vector<float> widths;
+  for (int px = 12; px <= 72; px += 3) widths.push_back(shaper.Layout(font(), "开始 Play 12", px)->width);
+  EXPECT_EQ(shaper.openFaceCount(), faces);
+  for (size_t i = 1; i < widths.size(); ++i) EXPECT_GT(widths[i], widths[i - 1]);  // each at its own size
+  // Back to a size drawn before: the same width as the first time.
+  shaper.ClearCache();
+  EXPECT_FLOAT_EQ(shaper.Layout(font(), "开始 Play 12", 12)->width, widths[0]);
+}
+
 TEST_F(TextTest, ThaiIsShapedWithTheThaiFace) {
   const std::string thai = "สวัสดีครับ";  // carries above-base vowel and tone marks
   auto layout = TextShaper::Instance().Layout(font(), thai, 40);
