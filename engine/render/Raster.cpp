@@ -54,14 +54,33 @@ bool Raster::SavePng(const std::string& file, std::string* error) const {
 
 void Raster::SetPixel(int x, int y, uint32_t argb) {
   if (!_surface || x < 0 || y < 0 || x >= _w || y >= _h) return;
+  _opaque = -1;
   auto* row = static_cast<uint8_t*>(_surface->pixels) + static_cast<ptrdiff_t>(y) * _surface->pitch;
   reinterpret_cast<uint32_t*>(row)[x] = argb;
 }
 
 void Raster::Fill(int x, int y, int w, int h, uint32_t argb) {
   if (!_surface) return;
+  _opaque = -1;
   SDL_Rect r{x, y, w, h};
   SDL_FillRect(_surface, &r, argb);
+}
+
+bool Raster::opaque() const {
+  int8_t known = _opaque.load(std::memory_order_relaxed);
+  if (known >= 0) return known == 1;
+  bool all = _surface != nullptr;
+  for (int y = 0; all && y < _h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(_surface->pixels) +
+                                                        static_cast<ptrdiff_t>(y) * _surface->pitch);
+    for (int x = 0; x < _w; ++x)
+      if ((row[x] >> 24) != 255) {
+        all = false;
+        break;
+      }
+  }
+  _opaque.store(all ? 1 : 0, std::memory_order_relaxed);
+  return all;
 }
 
 uint32_t Raster::PixelAt(int x, int y) const {

@@ -3,6 +3,7 @@
 // raster id and drop it when the raster is gone.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ class Raster {
   int width() const { return _w; }
   int height() const { return _h; }
   SDL_Surface* surface() const { return _surface; }
+  // Every pixel fully opaque (found on first asking, again after SetPixel or Fill).
+  bool opaque() const;
   // Pixel as 0xAARRGGBB; transparent outside the raster.
   uint32_t PixelAt(int x, int y) const;
   Color ColorAt(int x, int y) const;
@@ -42,6 +45,7 @@ class Raster {
  private:
   SDL_Surface* _surface = nullptr;
   uint64_t _id;
+  mutable std::atomic<int8_t> _opaque{-1};  // -1 not known yet
   int _w = 0, _h = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -23,6 +24,16 @@ constexpr int kViewH = static_cast<int>(Camera::kViewHeight);
 constexpr long long kIdleFrames = 600;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+// An opaque picture drawn at full opacity is copied, not blended: the same
+// pixels, without reading what is under it (a backdrop covers the whole view).
+SDL_BlendMode BlendOf(const DrawCommand& c, const SDL_Vertex* v) {
+  if (c.blend == BlendMode::Additive) return SDL_BLENDMODE_ADD;
+  if (!c.texture->opaque()) return SDL_BLENDMODE_BLEND;
+  for (uint32_t i = 0; i < c.vertexCount; ++i)
+    if (v[i].color.a != 255) return SDL_BLENDMODE_BLEND;
+  return SDL_BLENDMODE_NONE;
+}
 }  // namespace
 
 // ---- shared replay --------------------------------------------------------
@@ -76,6 +87,7 @@ void SdlRendererBackend::Render(const DrawList& list) {
   SDL_RenderClear(_renderer);
   SDL_Rect view{static_cast<int>(_letterbox.offsetX + 0.5f), static_cast<int>(_letterbox.offsetY + 0.5f),
                 static_cast<int>(kViewW * _letterbox.scale + 0.5f), static_cast<int>(kViewH * _letterbox.scale + 0.5f)};
+  _view = {static_cast<float>(view.x), static_cast<float>(view.y), static_cast<float>(view.w), static_cast<float>(view.h)};
   SDL_RenderSetViewport(_renderer, &view);
   SDL_RenderSetScale(_renderer, _letterbox.scale, _letterbox.scale);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -84,6 +96,7 @@ void SdlRendererBackend::Render(const DrawList& list) {
   SDL_RenderFillRect(_renderer, &all);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 
+  SDL_Surface* direct = DirectSurface();
   int clip = -2;
   bool clippedAway = false;
   for (const DrawCommand& c : list.commands) {
@@ -102,11 +115,11 @@ void SdlRendererBackend::Render(const DrawList& list) {
       }
     }
     if (clippedAway) continue;
-    if (DrawDirect(list, c)) continue;
+    if (direct && DrawDirect(direct, list, c)) continue;
     SDL_Texture* tex = c.texture ? TextureOf(c.texture) : nullptr;
     if (c.texture && !tex) continue;
-    if (tex) SDL_SetTextureBlendMode(tex, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     const auto* v = reinterpret_cast<const SDL_Vertex*>(list.vertices.data() + c.firstVertex);
+    if (tex) SDL_SetTextureBlendMode(tex, BlendOf(c, v));
     if (SDL_RenderGeometry(_renderer, tex, v, static_cast<int>(c.vertexCount), list.indices.data() + c.firstIndex,
                            static_cast<int>(c.indexCount)) != 0) {
       static bool reported = false;
@@ -141,12 +154,20 @@ OffscreenBackend::~OffscreenBackend() {
 
 namespace {
 
-// A quad of the draw list as a parallelogram with its picture along its edges.
+// A quad of the draw list as a parallelogram with its picture along its
+// edges, in output pixels.
 struct DirectQuad {
-  const DrawVertex* p;  // top left, top right, bottom right, bottom left
+  DrawVertex p[4];  // top left, top right, bottom right, bottom left
 };
 
-bool AsDirectQuad(const DrawVertex* v, uint32_t count, const int* q, DirectQuad& out) {
+// Reference pixels to output pixels, as SDL's viewport and scale place them.
+struct OutputMapping {
+  float scale = 1;
+  float x = 0, y = 0;
+  Vec2 Apply(float px, float py) const { return {x + px * scale, y + py * scale}; }
+};
+
+bool AsDirectQuad(const DrawVertex* v, uint32_t count, const int* q, const OutputMapping& out, DirectQuad& quad) {
   if (!(q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 && q[5] == q[0] + 3)) return false;
   if (q[0] < 0 || static_cast<uint32_t>(q[0] + 3) >= count) return false;
   const DrawVertex* p = v + q[0];
@@ -156,8 +177,30 @@ bool AsDirectQuad(const DrawVertex* v, uint32_t count, const int* q, DirectQuad&
   if (std::fabs(p[2].x - (p[1].x + p[3].x - p[0].x)) > 0.01f || std::fabs(p[2].y - (p[1].y + p[3].y - p[0].y)) > 0.01f)
     return false;
   if (p[1].v != p[0].v || p[3].u != p[0].u || p[2].u != p[1].u || p[2].v != p[3].v) return false;
-  out.p = p;
+  for (int k = 0; k < 4; ++k) {
+    quad.p[k] = p[k];
+    Vec2 o = out.Apply(p[k].x, p[k].y);
+    quad.p[k].x = o.x;
+    quad.p[k].y = o.y;
+  }
   return true;
+}
+
+// One output pixel: the texel tinted by the quad's colour, over what is there.
+inline uint32_t BlendTexel(uint32_t texel, uint32_t d, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca, bool& skip) {
+  uint32_t a = ((texel >> 24) * ca + 127) / 255;
+  skip = a == 0;
+  if (skip) return d;
+  uint32_t r = (((texel >> 16) & 255) * cr + 127) / 255, g = (((texel >> 8) & 255) * cg + 127) / 255,
+           b = ((texel & 255) * cb + 127) / 255;
+  if (a < 255) {
+    uint32_t na = 255 - a;
+    r = (r * a + ((d >> 16) & 255) * na + 127) / 255;
+    g = (g * a + ((d >> 8) & 255) * na + 127) / 255;
+    b = (b * a + (d & 255) * na + 127) / 255;
+    a = a + ((d >> 24) * na + 127) / 255;
+  }
+  return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
 void FillQuad(SDL_Surface* dst, const ClipRect& clip, const Raster& tex, const DirectQuad& quad) {
@@ -182,10 +225,11 @@ void FillQuad(SDL_Surface* dst, const ClipRect& clip, const Raster& tex, const D
   uint32_t cr = p[0].r, cg = p[0].g, cb = p[0].b, ca = p[0].a;
   const auto* sp = static_cast<const uint8_t*>(src->pixels);
   auto* dp = static_cast<uint8_t*>(dst->pixels);
-  for (int y = iy0; y < iy1; ++y) {
-    float py = y + 0.5f - p[0].y;
-    // s and t along the row: s = a + b x, t = c + d x (x from the quad's origin).
-    float sa = is_y * py, ta = it_y * py;
+  auto texelAt = [&](int tx, int ty) {
+    return reinterpret_cast<const uint32_t*>(sp + static_cast<ptrdiff_t>(ty) * src->pitch)[tx];
+  };
+  // The span of a row whose (s, t) fall inside the quad.
+  auto span = [&](float sa, float ta, int& xs, int& xe) {
     float lo = static_cast<float>(ix0) + 0.5f, hi = static_cast<float>(ix1) - 0.5f;
     auto limit = [&](float base, float slope) {  // keep 0 <= base + slope * (x - p0.x) < 1
       if (std::fabs(slope) < 1e-9f) {
@@ -199,7 +243,58 @@ void FillQuad(SDL_Surface* dst, const ClipRect& clip, const Raster& tex, const D
     };
     limit(sa, is_x);
     limit(ta, it_x);
-    int xs = std::max(ix0, static_cast<int>(std::ceil(lo - 0.5f))), xe = std::min(ix1 - 1, static_cast<int>(std::floor(hi - 0.5f)));
+    xs = std::max(ix0, static_cast<int>(std::ceil(lo - 0.5f)));
+    xe = std::min(ix1 - 1, static_cast<int>(std::floor(hi - 0.5f)));
+  };
+  const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;  // texels as they are
+  if (ey == 0 && fx == 0) {
+    // Upright (mirrored or not): s depends on the column alone and t on the
+    // row alone, so each column's texel is found once. The same arithmetic
+    // as the turned case below, so the same pixels.
+    // The columns' span is that of any row inside the quad (t inside 0..1).
+    int xs = 0, xe = -1;
+    span(0.0f, 0.5f, xs, xe);
+    if (xs > xe) return;
+    std::vector<int> columns(static_cast<size_t>(xe - xs + 1));
+    bool consecutive = true;
+    for (int x = xs; x <= xe; ++x) {
+      float s = is_x * (x + 0.5f - p[0].x);
+      int tx = s < 0 || s >= 1 ? -1 : std::clamp(static_cast<int>(u0 + s * du), 0, tw - 1);
+      columns[static_cast<size_t>(x - xs)] = tx;
+      if (tx < 0 || (x > xs && tx != columns[static_cast<size_t>(x - xs - 1)] + 1)) consecutive = false;
+    }
+    const bool copyRows = plain && consecutive && tex.opaque();
+    for (int y = iy0; y < iy1; ++y) {
+      float t = it_y * (y + 0.5f - p[0].y);
+      if (t < 0 || t >= 1) continue;
+      int ty = std::clamp(static_cast<int>(v0 + t * dv), 0, th - 1);
+      auto* row = reinterpret_cast<uint32_t*>(dp + static_cast<ptrdiff_t>(y) * dst->pitch);
+      const auto* srcRow = reinterpret_cast<const uint32_t*>(sp + static_cast<ptrdiff_t>(ty) * src->pitch);
+      if (copyRows) {
+        std::memcpy(row + xs, srcRow + columns[0], static_cast<size_t>(xe - xs + 1) * sizeof(uint32_t));
+        continue;
+      }
+      for (int x = xs; x <= xe; ++x) {
+        int tx = columns[static_cast<size_t>(x - xs)];
+        if (tx < 0) continue;
+        uint32_t texel = srcRow[tx];
+        if (plain && (texel >> 24) == 255) {
+          row[x] = texel;
+          continue;
+        }
+        bool skip = false;
+        uint32_t out = BlendTexel(texel, row[x], cr, cg, cb, ca, skip);
+        if (!skip) row[x] = out;
+      }
+    }
+    return;
+  }
+  for (int y = iy0; y < iy1; ++y) {
+    float py = y + 0.5f - p[0].y;
+    // s and t along the row: s = a + b x, t = c + d x (x from the quad's origin).
+    float sa = is_y * py, ta = it_y * py;
+    int xs = 0, xe = -1;
+    span(sa, ta, xs, xe);
     auto* row = reinterpret_cast<uint32_t*>(dp + static_cast<ptrdiff_t>(y) * dst->pitch);
     for (int x = xs; x <= xe; ++x) {
       float px = x + 0.5f - p[0].x;
@@ -207,37 +302,74 @@ void FillQuad(SDL_Surface* dst, const ClipRect& clip, const Raster& tex, const D
       if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
       int tx = std::clamp(static_cast<int>(u0 + s * du), 0, tw - 1);
       int ty = std::clamp(static_cast<int>(v0 + t * dv), 0, th - 1);
-      uint32_t texel = reinterpret_cast<const uint32_t*>(sp + static_cast<ptrdiff_t>(ty) * src->pitch)[tx];
-      uint32_t a = ((texel >> 24) * ca + 127) / 255;
-      if (a == 0) continue;
-      uint32_t r = (((texel >> 16) & 255) * cr + 127) / 255, g = (((texel >> 8) & 255) * cg + 127) / 255,
-               b = ((texel & 255) * cb + 127) / 255;
+      bool skip = false;
+      uint32_t out = BlendTexel(texelAt(tx, ty), row[x], cr, cg, cb, ca, skip);
+      if (!skip) row[x] = out;
+    }
+  }
+}
+
+// An upright rectangle of one colour on whole pixels (a page's shade over
+// the view): where SDL's own rounding of its corners cannot differ from ours.
+bool OnWholePixels(const DirectQuad& quad) {
+  const DrawVertex* p = quad.p;
+  if (p[1].y != p[0].y || p[3].x != p[0].x || p[2].x != p[1].x || p[2].y != p[3].y) return false;
+  for (int k = 0; k < 4; ++k)
+    if (p[k].x != std::floor(p[k].x) || p[k].y != std::floor(p[k].y)) return false;
+  return true;
+}
+
+// Blends one colour over a rectangle the way SDL's software renderer fills one
+// (the colour premultiplied, then added to what is there times 1 - alpha).
+void FillFlat(SDL_Surface* dst, const ClipRect& clip, const DirectQuad& quad) {
+  const DrawVertex* p = quad.p;
+  int x0 = static_cast<int>(std::max({std::min(p[0].x, p[2].x), clip.x, 0.0f}));
+  int x1 = static_cast<int>(std::min({std::max(p[0].x, p[2].x), clip.x + clip.w, static_cast<float>(dst->w)}));
+  int y0 = static_cast<int>(std::max({std::min(p[0].y, p[2].y), clip.y, 0.0f}));
+  int y1 = static_cast<int>(std::min({std::max(p[0].y, p[2].y), clip.y + clip.h, static_cast<float>(dst->h)}));
+  uint32_t a = p[0].a, inva = 255 - a;
+  uint32_t r = p[0].r * a / 255, g = p[0].g * a / 255, b = p[0].b * a / 255;
+  auto* dp = static_cast<uint8_t*>(dst->pixels);
+  for (int y = y0; y < y1; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(dp + static_cast<ptrdiff_t>(y) * dst->pitch);
+    for (int x = x0; x < x1; ++x) {
       uint32_t d = row[x];
-      if (a < 255) {
-        uint32_t na = 255 - a;
-        r = (r * a + ((d >> 16) & 255) * na + 127) / 255;
-        g = (g * a + ((d >> 8) & 255) * na + 127) / 255;
-        b = (b * a + (d & 255) * na + 127) / 255;
-        a = a + ((d >> 24) * na + 127) / 255;
-      }
-      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+      row[x] = ((inva * (d >> 24) / 255 + a) << 24) | ((inva * ((d >> 16) & 255) / 255 + r) << 16) |
+               ((inva * ((d >> 8) & 255) / 255 + g) << 8) | (inva * (d & 255) / 255 + b);
     }
   }
 }
 
 }  // namespace
 
-bool OffscreenBackend::DrawDirect(const DrawList& list, const DrawCommand& c) {
-  if (!_surface || !c.texture || !c.texture->surface() || c.blend != BlendMode::Alpha || c.indexCount % 6 != 0) return false;
+bool SdlRendererBackend::DrawDirect(SDL_Surface* target, const DrawList& list, const DrawCommand& c) {
+  if (c.blend != BlendMode::Alpha || c.indexCount % 6 != 0) return false;
+  if (c.texture ? !c.texture->surface() : c.clip >= 0) return false;  // a clipped shade: SDL rounds the clip its way
+  if (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)
+    return false;
   const DrawVertex* v = list.vertices.data() + c.firstVertex;
   const int* idx = list.indices.data() + c.firstIndex;
+  OutputMapping out{_letterbox.scale, _view.x, _view.y};
   std::vector<DirectQuad> quads(c.indexCount / 6);
-  for (uint32_t i = 0; i < c.indexCount; i += 6)
-    if (!AsDirectQuad(v, c.vertexCount, idx + i, quads[i / 6])) return false;
+  for (uint32_t i = 0; i < c.indexCount; i += 6) {
+    if (!AsDirectQuad(v, c.vertexCount, idx + i, out, quads[i / 6])) return false;
+    if (!c.texture && !OnWholePixels(quads[i / 6])) return false;
+  }
   SDL_RenderFlush(_renderer);  // what SDL has queued goes under these
-  ClipRect clip{0, 0, static_cast<float>(_surface->w), static_cast<float>(_surface->h)};
-  if (c.clip >= 0) clip = ClipRect::Intersect(clip, list.clips[static_cast<size_t>(c.clip)]);
-  for (const DirectQuad& q : quads) FillQuad(_surface, clip, *c.texture, q);
+  // The view's own pixels (SDL's viewport), less the clip in force.
+  ClipRect clip = ClipRect::Intersect(_view, {0, 0, static_cast<float>(target->w), static_cast<float>(target->h)});
+  if (c.clip >= 0) {
+    const ClipRect& r = list.clips[static_cast<size_t>(c.clip)];
+    Vec2 o = out.Apply(r.x, r.y);
+    clip = ClipRect::Intersect(clip, {o.x, o.y, r.w * out.scale, r.h * out.scale});
+  }
+  bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+  if (SDL_MUSTLOCK(target) && !locked) return false;
+  for (const DirectQuad& q : quads) {
+    if (c.texture) FillQuad(target, clip, *c.texture, q);
+    else FillFlat(target, clip, q);
+  }
+  if (locked) SDL_UnlockSurface(target);
   return true;
 }
 
@@ -265,6 +397,11 @@ WindowBackend::WindowBackend(const Options& options) {
     return;
   }
   SDL_SetWindowMinimumSize(_window, 320, 180);
+  // SDL's software renderer shows its frames through the window's framebuffer;
+  // made "accelerated", that framebuffer is a GL texture, which doubles the
+  // present time and the memory (Mesa's whole GL stack) for nothing.
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   _renderer = SDL_CreateRenderer(_window, -1, rflags);
   if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -273,7 +410,10 @@ WindowBackend::WindowBackend(const Options& options) {
     return;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(_renderer, &info) == 0) _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+    _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   UpdateOutputSize();
 }
 
@@ -288,6 +428,17 @@ void WindowBackend::UpdateOutputSize() {
   int w = kViewW, h = kViewH;
   if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
   _letterbox = Letterbox::Fit(w, h);
+}
+
+double WindowBackend::refreshRate() const {
+  SDL_DisplayMode mode;
+  if (_window && SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
+SDL_Surface* WindowBackend::DirectSurface() {
+  // The software renderer draws into the window's surface (made again after a resize).
+  return _software ? SDL_GetWindowSurface(_window) : nullptr;
 }
 
 void WindowBackend::Present() {

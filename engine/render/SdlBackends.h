@@ -1,7 +1,8 @@
 // The two SDL2 drawing backends: an offscreen 1280x720 ARGB surface drawn by
 // SDL's software renderer (no display needed: screenshots, headless runs),
-// and a resizable window drawn by SDL's accelerated renderer, letterboxed to
-// 16:9, with vsync and desktop fullscreen.
+// and a resizable window drawn by SDL's accelerated renderer (its software
+// renderer where there is none), letterboxed to 16:9, with vsync and desktop
+// fullscreen.
 #pragma once
 
 #include <memory>
@@ -32,14 +33,19 @@ class SdlRendererBackend : public RenderBackend {
   void DestroyTextures();
   // Called before each frame: the output size, for the letterbox.
   virtual void UpdateOutputSize() {}
-  // Draws a command without SDL when the backend can do it better; false leaves it to SDL.
-  virtual bool DrawDirect(const DrawList&, const DrawCommand&) { return false; }
+  // The pixels SDL's software renderer draws into, when the backend has one:
+  // textured quads of one colour are then filled into it directly (SDL's
+  // software triangles are several times slower for them). Null: SDL draws all.
+  virtual SDL_Surface* DirectSurface() { return nullptr; }
   SDL_Renderer* _renderer = nullptr;
   Letterbox _letterbox;
 
  private:
   SDL_Texture* TextureOf(const std::shared_ptr<const Raster>& raster);
+  bool DrawDirect(SDL_Surface* target, const DrawList& list, const DrawCommand& c);
   void Purge();
+  // The view's place in the output, as SDL's viewport has it (whole pixels).
+  ClipRect _view{0, 0, 1280, 720};
   struct Entry {
     std::weak_ptr<const Raster> raster;
     SDL_Texture* texture = nullptr;
@@ -59,10 +65,7 @@ class OffscreenBackend : public SdlRendererBackend {
   const char* name() const override { return "offscreen"; }
 
  protected:
-  // Textured rectangles of one colour (sprites, images, text, particles), turned
-  // or not, are filled directly into the surface: SDL's software triangles are
-  // several times slower for turned pictures.
-  bool DrawDirect(const DrawList& list, const DrawCommand& c) override;
+  SDL_Surface* DirectSurface() override { return _surface; }
 
  private:
   SDL_Surface* _surface = nullptr;
@@ -92,16 +95,23 @@ class WindowBackend : public SdlRendererBackend {
   void SetFullscreen(bool on);
   void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
   bool vsync() const { return _vsync; }
+  // The display's refresh rate in Hz (60 when the display does not say).
+  double refreshRate() const;
   // Window coordinates (SDL mouse events) to reference-view pixels.
   Vec2 WindowToReference(Vec2 windowPoint) const;
 
+  // Whether SDL's software renderer draws the window (no accelerated one, or SDL_RENDER_DRIVER=software).
+  bool software() const { return _software; }
+
  protected:
   void UpdateOutputSize() override;
+  SDL_Surface* DirectSurface() override;
 
  private:
   SDL_Window* _window = nullptr;
   std::string _error;
   bool _vsync = false;
+  bool _software = false;
 };
 
 }  // namespace engine

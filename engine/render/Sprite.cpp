@@ -186,28 +186,48 @@ std::shared_ptr<const Raster> Sprite::texture() const {
   return _natural;
 }
 
+float Sprite::ScaleFor(int w, int h) const {
+  float scale = std::max(static_cast<float>(w) / _width, static_cast<float>(h) / _height);
+  return std::min(scale, kMaxRasterSide / std::max(_width, _height));
+}
+
 std::shared_ptr<const Raster> Sprite::RasterFor(int w, int h) const {
   if (!isVector() || _width <= 0 || _height <= 0) return texture();
-  float scale = std::max(static_cast<float>(w) / _width, static_cast<float>(h) / _height);
-  float maxScale = kMaxRasterSide / std::max(_width, _height);
-  scale = std::min(scale, maxScale);
+  float scale = ScaleFor(w, h);
+  if (std::max(w, h) >= kExactSide && scale > 0) {
+    // Drawn as large as a backdrop: the 19 % of extra pixels a step may have
+    // cost time on every frame (scaling, blending) and memory.
+    bool sameAsLast = w == _lastLargeW && h == _lastLargeH;
+    bool first = _lastLargeW == 0;
+    _lastLargeW = w;
+    _lastLargeH = h;
+    int ew = std::max(1, static_cast<int>(std::lround(_width * scale)));
+    int eh = std::max(1, static_cast<int>(std::lround(_height * scale)));
+    if (_exact && _exact->width() == ew && _exact->height() == eh) return _exact;
+    if (first || sameAsLast) {
+      if (auto raster = RasteriseAt(scale)) return _exact = raster;
+    }
+  }
   // Steps of 2^(1/4): at most 19 % more pixels than needed, and few distinct sizes.
   int step = scale > 0 ? static_cast<int>(std::ceil(std::log2(scale) * 4 - 1e-4)) : -40;
   step = std::max(step, -40);
   return Rasterise(step);
 }
 
-std::shared_ptr<const Raster> Sprite::Rasterise(int step) const {
-  _lastUse[step] = ++_useClock;
-  if (auto it = _rasters.find(step); it != _rasters.end()) return it->second;
-  float scale = std::pow(2.0f, step / 4.0f);
+std::shared_ptr<Raster> Sprite::RasteriseAt(float scale) const {
   int w = std::max(1, static_cast<int>(std::lround(_width * scale)));
   int h = std::max(1, static_cast<int>(std::lround(_height * scale)));
   SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
-  if (!surface) return step == 0 ? nullptr : texture();
-  auto raster = std::make_shared<Raster>(surface);
+  return surface ? std::make_shared<Raster>(surface) : nullptr;
+}
+
+std::shared_ptr<const Raster> Sprite::Rasterise(int step) const {
+  _lastUse[step] = ++_useClock;
+  if (auto it = _rasters.find(step); it != _rasters.end()) return it->second;
+  auto raster = RasteriseAt(std::pow(2.0f, step / 4.0f));
+  if (!raster) return step == 0 ? nullptr : texture();
   while (_rasters.size() >= kMaxCachedSteps) {
     int oldest = 0;
     uint64_t oldestUse = UINT64_MAX;

@@ -42,8 +42,12 @@ class Sprite : public Asset {
 
   // The pixels to draw the whole picture on about w x h output pixels. A
   // bitmap always gives its own pixels; a vector picture is rasterised at the
-  // smallest cached step (steps of 2^(1/4)) that is at least that large.
+  // smallest cached step (steps of 2^(1/4)) that is at least that large. A
+  // large one (kExactSide or more on a side: backdrops) is rasterised at
+  // exactly the size it is drawn, unless that size is changing (asked for
+  // another size the last time): then it takes the steps meanwhile.
   std::shared_ptr<const Raster> RasterFor(int w, int h) const;
+  static constexpr int kExactSide = 1024;
   // The pixels at the picture's own size.
   std::shared_ptr<const Raster> texture() const;
   // Rasters currently cached (for tests and memory checks).
@@ -61,6 +65,8 @@ class Sprite : public Asset {
 
  private:
   std::shared_ptr<const Raster> Rasterise(int step) const;
+  std::shared_ptr<Raster> RasteriseAt(float scale) const;
+  float ScaleFor(int w, int h) const;
 
   float _width = 0, _height = 0;
   std::string _svg;                                    // SVG source; empty for bitmaps
@@ -70,6 +76,9 @@ class Sprite : public Asset {
   mutable std::map<int, std::shared_ptr<Raster>> _rasters;  // step -> pixels
   mutable std::map<int, uint64_t> _lastUse;
   mutable uint64_t _useClock = 0;
+  // Large pictures: the raster at the exact size drawn, and the size asked for last.
+  mutable std::shared_ptr<Raster> _exact;
+  mutable int _lastLargeW = 0, _lastLargeH = 0;
 };
 
 }  // namespace engine

@@ -256,6 +256,45 @@ TEST(ApplicationTest, LosingTheFocusOrBeingMinimisedPausesOnceAndGettingBothBack
   else unsetenv("SDL_VIDEODRIVER");
 }
 
+// SDL's software renderer in a window: pictures are filled straight into the
+// window's surface, through the letterbox (here scaled by 1.5 and with bars
+// above and below).
+TEST(ApplicationTest, ASoftwareWindowDrawsPicturesThroughTheLetterbox) {
+  struct Env {
+    const char* name;
+    std::string saved;
+    bool had;
+  } env[] = {{"SDL_VIDEODRIVER", "", false}, {"SDL_RENDER_DRIVER", "", false}};
+  for (auto& e : env)
+    if (const char* v = std::getenv(e.name)) e.saved = v, e.had = true;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  {
+    [[maybe_unused]] LeakCheckPause pause;
+    engine::ApplicationOptions o;
+    o.windowWidth = 1920;
+    o.windowHeight = 1280;  // the view 1920 x 1080, 100 pixels of bar above and below
+    o.vsync = false;
+    engine::Application app(o);
+    if (app.backend() != engine::DrawBackend::Window) GTEST_SKIP() << "SDL's offscreen video driver is not available";
+    auto* window = dynamic_cast<engine::WindowBackend*>(engine::RenderWorld::Current().backend());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->software());
+    BuildKnownScene();
+    app.Run(1);
+    EXPECT_FLOAT_EQ(window->letterbox().scale, 1.5f);
+    auto shot = window->ReadPixels();  // the view's pixels, scaled back to 1280 x 720
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(Near(shot->PixelAt(840, 260), 0xFFE02020));
+    EXPECT_TRUE(Near(shot->PixelAt(795, 235), 0xFFE02020));
+    EXPECT_TRUE(Near(shot->PixelAt(780, 260), 0xFF1A334D));
+    EXPECT_TRUE(Near(shot->PixelAt(840, 300), 0xFF1A334D));
+  }
+  for (auto& e : env)
+    if (e.had) setenv(e.name, e.saved.c_str(), 1);
+    else unsetenv(e.name);
+}
+
 class AppCommandsTest : public testsupport::EngineFixture {
  protected:
   void SetUp() override {

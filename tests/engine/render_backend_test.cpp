@@ -140,3 +140,43 @@ TEST(LetterboxTest, MapsWindowPixelsToTheReferenceView) {
 }
 
 }  // namespace
+
+// Upright pictures take the filler's column-by-column path: texel for texel
+// at their own size, every second texel at half size.
+TEST_F(RenderBackendTest, UprightPicturesAreCopiedTexelForTexel) {
+  auto pattern = engine::Raster::Create(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) pattern->SetPixel(x, y, 0xFF000000u | (static_cast<uint32_t>(x * 4) << 16) | (y * 5u));
+  EXPECT_TRUE(pattern->opaque());
+  // The centre at pixel (640, 360): the picture covers 608..671 x 336..383.
+  Place(engine::Sprite::FromRaster(pattern), {0, 0});
+  auto* half = Place(engine::Sprite::FromRaster(pattern), {-3, 0});  // centre at (340, 360)
+  half->transform()->localScale = {0.5f, 0.5f, 1};
+  RunFrames(1);
+  auto px = backend.ReadPixels();
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(px->PixelAt(608 + x, 336 + y), pattern->PixelAt(x, y)) << x << "," << y;
+  EXPECT_EQ(px->PixelAt(607, 360), 0xFF0000FFu);
+  EXPECT_EQ(px->PixelAt(672, 360), 0xFF0000FFu);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(px->PixelAt(324 + x, 348 + y), pattern->PixelAt(2 * x + 1, 2 * y + 1)) << x << "," << y;
+}
+
+TEST_F(RenderBackendTest, SeeThroughTexelsBlendOverWhatIsThere) {
+  auto glass = engine::Raster::Create(10, 10);
+  glass->Fill(0, 0, 10, 10, 0x80FF0000);  // half-transparent red
+  EXPECT_FALSE(glass->opaque());
+  Place(engine::Sprite::FromRaster(glass), {0, 0});
+  RunFrames(1);
+  // Half of 0xFF0000 over blue (0x0000FF): (255 * 128 + 0 * 127 + 127) / 255 = 128, and 127 of the blue.
+  EXPECT_EQ(backend.ReadPixels()->PixelAt(640, 360), 0xFF80007Fu);
+}
+
+TEST(RasterTest, OpaqueIsFoundAgainAfterThePixelsChange) {
+  auto r = engine::Raster::Create(4, 4);
+  EXPECT_FALSE(r->opaque());  // made transparent
+  r->Fill(0, 0, 4, 4, 0xFF102030);
+  EXPECT_TRUE(r->opaque());
+  r->SetPixel(3, 3, 0x00000000);
+  EXPECT_FALSE(r->opaque());
+}

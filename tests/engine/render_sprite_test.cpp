@@ -147,3 +147,23 @@ TEST_F(SpriteTest, PolygonShowsItsPartOfTheSprite) {
 }
 
 }  // namespace
+
+// A picture drawn as large as a backdrop is rasterised at exactly the size it
+// is drawn; while that size changes (a zoom) it takes the steps, and once the
+// size holds again it is rasterised at that size.
+TEST(SpriteSizeTest, LargePicturesAreRasterisedAtTheSizeTheyAreDrawn) {
+  auto s = engine::Sprite::FromSvg(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100" fill="#2a6"/></svg>)");
+  ASSERT_TRUE(s);
+  auto backdrop = s->RasterFor(1440, 720);
+  EXPECT_EQ(backdrop->width(), 1440);
+  EXPECT_EQ(backdrop->height(), 720);
+  EXPECT_TRUE(backdrop->opaque());
+  EXPECT_EQ(s->RasterFor(1440, 720), backdrop);
+  auto zooming = s->RasterFor(1500, 750);
+  EXPECT_EQ(zooming->width(), 1600);  // the step above (200 x 2^3)
+  auto settled = s->RasterFor(1500, 750);
+  EXPECT_EQ(settled->width(), 1500);
+  EXPECT_EQ(settled->height(), 750);
+  EXPECT_EQ(s->RasterFor(300, 150)->width(), 336);  // small ones keep to the steps (200 x 2^(3/4))
+}
