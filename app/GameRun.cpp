@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "engine/input/Script.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RasterCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #include "framework/core/SessionLog.h"
@@ -110,6 +112,8 @@ int Run(const GameOptions& o) {
   if (!o.region.empty()) services::DeviceLocale::SetRegionOverride(o.region);
   std::string data = DataFolder(o);
   engine::Prefs::OpenFile(engine::DataDir::PrefsFile(data));
+  // Backdrops and pages rasterised by an earlier run are read back, not rasterised again.
+  engine::RasterCache::SetFolder((std::filesystem::path(engine::DataDir::CacheFolder()) / "rasters").string());
 
   engine::ApplicationOptions ao;
   ao.headless = o.headless;

@@ -32,6 +32,12 @@ std::string DataDir::Default() {
   return (fs::path(HomeDir()) / ".local" / "share" / "glassfall").string();
 }
 
+std::string DataDir::CacheFolder() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+    return (fs::path(xdg) / "glassfall").string();
+  return (fs::path(HomeDir()) / ".cache" / "glassfall").string();
+}
+
 std::string DataDir::MakeTemporary() {
   std::error_code ec;
   fs::path base = fs::temp_directory_path(ec);

@@ -1,5 +1,6 @@
 // Where the game keeps its data between runs (the preferences store, the
-// event sinks): the player's own folder, or a throwaway one for autoplay runs.
+// event sinks): the player's own folder, or a throwaway one for autoplay
+// runs; and where it keeps what it can make again (the cache folder).
 #pragma once
 
 #include <string>
@@ -15,6 +16,9 @@ class DataDir {
   // created now (autoplay runs never touch the player's save). Throws
   // PrefsError when it cannot be created.
   static std::string MakeTemporary();
+  // $XDG_CACHE_HOME/glassfall when that is set to an absolute path, else
+  // ~/.cache/glassfall: files that can be deleted at any time. Not created here.
+  static std::string CacheFolder();
   // The preferences file of a data folder: DIR/prefs.sqlite.
   static std::string PrefsFile(const std::string& dataDir);
 };

@@ -13,6 +13,7 @@
 
 #include "engine/core/Serialization.h"
 #include "engine/json/Json.h"
+#include "engine/render/RasterCache.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 // Vector rasters kept per sprite; the least recently used goes first.
 constexpr size_t kMaxCachedSteps = 6;
+// Rasters of fewer pixels are not kept across runs.
+constexpr int kMinCachedPixels = 128 * 128;
 
 std::string ReadWholeFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -217,10 +220,19 @@ std::shared_ptr<const Raster> Sprite::RasterFor(int w, int h) const {
 std::shared_ptr<Raster> Sprite::RasteriseAt(float scale) const {
   int w = std::max(1, static_cast<int>(std::lround(_width * scale)));
   int h = std::max(1, static_cast<int>(std::lround(_height * scale)));
+  // Small pictures rasterise faster than a file opens.
+  bool cached = !RasterCache::folder().empty() && w * h >= kMinCachedPixels;
+  if (cached) {
+    if (!_cacheKey) _cacheKey = RasterCache::KeyOf(_svg);
+    if (auto raster = RasterCache::Load(*_cacheKey, w, h)) return raster;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
-  return surface ? std::make_shared<Raster>(surface) : nullptr;
+  if (!surface) return nullptr;
+  auto raster = std::make_shared<Raster>(surface);
+  if (cached) RasterCache::Store(*_cacheKey, *raster);
+  return raster;
 }
 
 std::shared_ptr<const Raster> Sprite::Rasterise(int step) const {

@@ -7,11 +7,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
 #include "engine/render/Raster.h"
+#include "engine/render/RasterCache.h"
 
 namespace engine {
 
@@ -79,6 +81,7 @@ class Sprite : public Asset {
   // Large pictures: the raster at the exact size drawn, and the size asked for last.
   mutable std::shared_ptr<Raster> _exact;
   mutable int _lastLargeW = 0, _lastLargeH = 0;
+  mutable std::optional<RasterCache::Key> _cacheKey;  // of the SVG, for rasters kept across runs
 };
 
 }  // namespace engine
