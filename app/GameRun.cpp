@@ -1,6 +1,7 @@
 #include "app/GameRun.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -8,8 +9,10 @@
 
 #include "app/Autoplay.h"
 #include "engine/app/Application.h"
+#include "engine/app/FrameStats.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
+#include "engine/core/WorkCounters.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Serialization.h"
@@ -71,6 +74,23 @@ std::string DataFolder(const GameOptions& o) {
   return engine::DataDir::Default();
 }
 
+// `--stats`: where the run's time went, on stderr, one "stats NAME VALUE" a line.
+void PrintStats(const engine::Application& app, double runSeconds) {
+  const engine::FrameStats& f = app.frameStats();
+  const engine::FrameTimeHistogram& frames = f.scripted.count() ? f.scripted : f.all;
+  const engine::WorkCounters& w = engine::WorkCounters::Get();
+  double lookupNs = engine::MeasureComponentLookupNs();
+  double layoutAndLookups = w.layoutSeconds + static_cast<double>(w.componentLookups - w.layoutLookups) * lookupNs * 1e-9;
+  std::fprintf(stderr, "stats frames %zu\n", f.all.count());
+  std::fprintf(stderr, "stats frame-mean-ms %.3f\n", frames.MeanMs());
+  std::fprintf(stderr, "stats frame-p95-ms %.3f\n", frames.PercentileMs(0.95));
+  std::fprintf(stderr, "stats run-ms %.1f\n", runSeconds * 1000);
+  std::fprintf(stderr, "stats layout-ms %.1f\n", w.layoutSeconds * 1000);
+  std::fprintf(stderr, "stats lookups %llu\n", static_cast<unsigned long long>(w.componentLookups));
+  std::fprintf(stderr, "stats lookup-ns %.2f\n", lookupNs);
+  std::fprintf(stderr, "stats layout-share %.4f\n", runSeconds > 0 ? layoutAndLookups / runSeconds : 0);
+}
+
 // The player's pick of a level: the home page goes, the level starts.
 void StartLevel(int world, int level) {
   KQ::ViewMgr::HideViewPage<TY_StartPanel>();
@@ -78,6 +98,7 @@ void StartLevel(int world, int level) {
 }
 
 int Run(const GameOptions& o) {
+  auto runStart = std::chrono::steady_clock::now();
   int world = 0, level = 0;
   if (!o.level.empty() && !ParseLevel(o.level, world, level))
     throw Problem("--level: expected W:L with W from 1 to 5 and L from 1 to " + std::to_string(Game_Info::kMaxLevel) +
@@ -118,6 +139,7 @@ int Run(const GameOptions& o) {
   engine::ApplicationOptions ao;
   ao.headless = o.headless;
   ao.screenshots = !o.screenshot.empty() || (script && ScriptTakesScreenshots(*script));
+  ao.fixedFrames = autoplay || script;  // a scripted run plays in a window as it does headless
   engine::Application app(ao);
   if (!app.headless()) engine::AudioSystem::Choose(engine::AudioBackendKind::Mixer);
   // The progress record is written only by the session's own saves (a win, a
@@ -144,6 +166,7 @@ int Run(const GameOptions& o) {
   Velmaro::Ad::CAd::instance()->Init();
   engine::SceneManager::LoadSceneNow("Game");
   app.Step();  // the scene starts: the session manager shows the home page
+  if (o.stats) std::fputs("stats first-frame\n", stderr);
 
   int status = 0;
   if (autoplay) {
@@ -173,6 +196,7 @@ int Run(const GameOptions& o) {
   }
   engine::Prefs::Save();
   SessionLog::SetSink(nullptr);
+  if (o.stats) PrintStats(app, std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count());
   if (const std::string& failure = engine::Prefs::FirstWriteFailure(); !failure.empty()) {
     std::fprintf(stderr, "glassfall: progress of this run may not be saved: %s\n", failure.c_str());
     return kSaveFailedStatus;
@@ -212,6 +236,7 @@ void GameOptions::AddTo(CLI::App& app) {
       ->type_name("URL");
   app.add_option("--push-message", pushMessage, "Deliver the push message(s) of a JSON file once the game listens")
       ->type_name("FILE");
+  app.add_flag("--stats", stats, "Print where the run's time went on stderr: frame times, layout, component lookups");
   app.add_option("--seed", seed, "Seed of the game's random draws (default: fixed headless, the clock in a window)")
       ->each([this](const std::string&) { seedGiven = true; });
 }

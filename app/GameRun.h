@@ -23,6 +23,7 @@ struct GameOptions {
   std::string content;
   std::string ads;        // "key=value,..." over content/config/ads.json
   bool verbose = false;
+  bool stats = false;
   uint64_t seed = 0;
   bool seedGiven = false;
   std::optional<std::string> remoteConfig;  // URL; else the address of content/config/remote.json

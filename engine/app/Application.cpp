@@ -3,11 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
+#include "engine/app/FramePacer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -20,14 +19,6 @@ namespace engine {
 namespace {
 
 Application* g_currentApplication = nullptr;
-
-// Longest real frame a window run passes to the engine (after a stall, the game slows instead of jumping).
-constexpr double kMaxFrameSeconds = 0.1;
-
-double NowSeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -114,13 +105,17 @@ void Application::OpenBackend() {
   }
   if (_backend != DrawBackend::Window) _headless = true;
   RenderWorld::Current().SetBackend(_renderBackend.get());
+  if (_backend == DrawBackend::Window || _options.clock) {
+    _pacer = std::make_unique<FramePacer>(_options.clock ? *_options.clock : FrameClock::Real());
+    if (auto* window = dynamic_cast<WindowBackend*>(_renderBackend.get())) _pacer->SetRefreshRate(window->refreshRate());
+  }
 }
 
 void Application::ToggleFullscreen() {
   if (auto* w = dynamic_cast<WindowBackend*>(_renderBackend.get())) w->ToggleFullscreen();
 }
 
-void Application::PumpEvents() {
+void Application::PumpEvents(bool feedInput) {
   auto* window = dynamic_cast<WindowBackend*>(_renderBackend.get());
   if (!window) return;
   int ww = 1280, wh = 720;
@@ -158,7 +153,8 @@ void Application::PumpEvents() {
       default:
         break;
     }
-    input.FeedSdlEvent(e, mapping);
+    // A scripted run plays its own input: a pointer passing over the window must not move its pulls.
+    if (feedInput) input.FeedSdlEvent(e, mapping);
   }
 }
 
@@ -171,23 +167,21 @@ void Application::SetBackground(bool minimised, bool focusLost) {
 }
 
 void Application::Step() {
-  if (_backend == DrawBackend::Window) {
-    PumpEvents();
-    double now = NowSeconds();
-    double dt = _lastTime < 0 ? 1.0 / 60.0 : std::clamp(now - _lastTime, 0.0, kMaxFrameSeconds);
-    _lastTime = now;
-    _engine->RunFrame(dt);
-    _renderBackend->Present();
-    auto* window = dynamic_cast<WindowBackend*>(_renderBackend.get());
-    if (window && !window->vsync()) {
-      // No vsync: pace to 60 frames per second.
-      double spent = NowSeconds() - now;
-      if (spent < 1.0 / 60.0) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60.0 - spent));
-    }
-  } else {
-    _engine->RunFrame(1.0 / 60.0);
-    _renderBackend->Present();
-  }
+  InputSystem* input = _engine->FindExtension<InputSystem>();
+  bool playing = input && input->scripts().running();
+  bool scripted = _options.fixedFrames || playing;
+  FramePacer::Frame frame;  // headless: 1/60 s, drawn
+  if (_pacer) frame = _pacer->Begin(scripted);
+  double start = FrameClock::Real().Now();
+  PumpEvents(!scripted);
+  RenderWorld::Current().SkipDrawing(!frame.draw);
+  _engine->RunFrame(frame.dt);
+  if (frame.draw) _renderBackend->Present();
+  if (_pacer) _pacer->End(frame.draw);
+  // The frame's work, not the wait that paced it.
+  double ms = (FrameClock::Real().Now() - start) * 1000;
+  _stats.all.Add(ms);
+  if (playing) _stats.scripted.Add(ms);
   ++_frames;
 }
 

@@ -1,11 +1,14 @@
 // Application: the engine running as a program. It owns the Engine, opens a
 // window (or not), attaches a drawing backend, feeds window events to the
 // input system and runs frames:
-//   - in a window: real time, one frame per display refresh (vsync, else
-//     paced to 60 per second), letterboxed 16:9, F11 toggles fullscreen,
-//     closing the window calls the quit callback (the game saves, then quits);
-//     losing the focus or being minimised pauses the application (the
-//     behaviours' OnApplicationPause(true)), getting both back resumes it;
+//   - in a window: real time, at most one frame per display refresh (vsync,
+//     else paced to the refresh rate), letterboxed 16:9, F11 toggles
+//     fullscreen, closing the window calls the quit callback (the game
+//     saves, then quits); losing the focus or being minimised pauses the
+//     application (the behaviours' OnApplicationPause(true)), getting both
+//     back resumes it. Scripted frames (fixedFrames, or while an input
+//     script plays) pass exactly 1/60 s each, paced to real time, and the
+//     window's own pointer and keys are left out meanwhile (FramePacer.h);
 //   - headless: frames of exactly 1/60 s, as fast as the machine allows, no
 //     window, drawing offscreen (when screenshots are wanted) or not at all.
 // Without a display a window run never fails: it falls back to headless
@@ -24,9 +27,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/FrameStats.h"
+
 namespace engine {
 
 class Engine;
+class FrameClock;
+class FramePacer;
 class Raster;
 class RenderBackend;
 
@@ -45,6 +52,12 @@ struct ApplicationOptions {
   int windowHeight = 720;
   bool fullscreen = false;
   bool vsync = true;
+  // Every frame of the run is a scripted one (autoplay, --script): the run
+  // plays in a window as it does headless.
+  bool fixedFrames = false;
+  // Real-time frames on this clock even without a window (tests of the
+  // pacing); null: the machine's clock, and real time only in a window.
+  FrameClock* clock = nullptr;
 };
 
 class Application {
@@ -61,6 +74,8 @@ class Application {
   // The backend in use (after any fallback) and whether frames are fixed 1/60 s.
   DrawBackend backend() const { return _backend; }
   bool headless() const { return _headless; }
+  // Frames follow real time (a window, or a clock given in the options).
+  bool realTime() const { return _pacer != nullptr; }
   const ApplicationOptions& options() const { return _options; }
 
   // Runs frames until `frames` have run or Quit is called; returns the frames run.
@@ -75,6 +90,8 @@ class Application {
   // What closing the window does; by default Quit().
   void SetQuitCallback(std::function<void()> fn) { _onQuit = std::move(fn); }
   int framesRun() const { return _frames; }
+  // What the frames cost so far.
+  const FrameStats& frameStats() const { return _stats; }
 
   // The last frame as 1280x720 pixels (drawn again offscreen when the backend
   // keeps no pixels: the picture is that of the scene as it stands).
@@ -87,7 +104,7 @@ class Application {
 
  private:
   void OpenBackend();
-  void PumpEvents();
+  void PumpEvents(bool feedInput);
   // The window's state; OnApplicationPause is called when "in the background" changes.
   void SetBackground(bool minimised, bool focusLost);
   ApplicationOptions _options;
@@ -100,7 +117,8 @@ class Application {
   bool _minimised = false;
   bool _focusLost = false;
   int _frames = 0;
-  double _lastTime = -1;  // steady clock seconds of the last window frame
+  std::unique_ptr<FramePacer> _pacer;  // real-time runs only
+  FrameStats _stats;
   std::function<void()> _onQuit;
   Application* _previous = nullptr;
 };

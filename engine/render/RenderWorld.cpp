@@ -161,7 +161,9 @@ void RenderWorld::Frame() {
   auto simulated = _simulated;
   for (Renderer* r : simulated)
     if (std::find(_simulated.begin(), _simulated.end(), r) != _simulated.end()) r->Simulate(dt);
-  if (_backend && _backend->draws()) {
+  bool skip = _skipDrawing;
+  _skipDrawing = false;
+  if (_backend && _backend->draws() && !skip) {
     BuildDrawList(_list, _backend->rasterScale(), false);
     _backend->Render(_list);
   }

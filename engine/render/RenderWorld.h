@@ -68,6 +68,9 @@ class RenderWorld : public EngineExtension {
 
   // The frame's work (the engine's Render phase): lay out, simulate, draw.
   void Frame();
+  // Leaves the drawing out of the next frame (layout and effects still run):
+  // a real-time run catching up on its schedule.
+  void SkipDrawing(bool skip) { _skipDrawing = skip; }
 
  private:
   std::vector<Renderer*> _renderers;
@@ -76,6 +79,7 @@ class RenderWorld : public EngineExtension {
   RenderBackend* _backend = nullptr;
   DrawList _list;
   int _hook = 0;
+  bool _skipDrawing = false;
 };
 
 }  // namespace engine

@@ -220,3 +220,27 @@ TEST(CliTest, AnalyticsCommandOfAnEmptyFolderPrintsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// `--stats`: the first frame as soon as it is shown, then where the run's time went.
+TEST(CliTest, StatsTellWhereTheRunsTimeWent) {
+  testsupport::TempDir dir;
+  std::string err;
+  Output o = RunGlassfall("--headless --frames 30 --stats --data-dir " + dir.path(), &err);
+  EXPECT_EQ(o.status, 0) << err;
+  EXPECT_TRUE(o.out.empty()) << "stats go to stderr";
+  size_t first = err.find("stats first-frame\n");
+  ASSERT_NE(first, std::string::npos) << err;
+  EXPECT_NE(err.find("stats frames 30\n"), std::string::npos) << err;
+  for (const char* name : {"frame-mean-ms", "frame-p95-ms", "run-ms", "layout-ms", "lookups", "layout-share"}) {
+    size_t at = err.find(std::string("stats ") + name + " ");
+    ASSERT_NE(at, std::string::npos) << name << "\n" << err;
+    EXPECT_GT(at, first) << name;
+  }
+  double share = std::stod(err.substr(err.find("stats layout-share ") + 19));
+  EXPECT_GT(share, 0);  // the home page is laid out every frame
+  EXPECT_LT(share, 1);
+}
+
+}  // namespace
