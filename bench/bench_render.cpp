@@ -3,14 +3,19 @@
 // offscreen software frame is what a headless screenshot run pays per
 // frame; the null-backend frame is what every other headless run (autoplay,
 // the level solver, the tests) pays: layout and effects only, no drawing.
+// Then a real level's frame drawn offscreen (offscreen_level_frame_ms).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Script.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -19,18 +24,25 @@
 #include "engine/render/SdlBackends.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/views/PoolMgr.h"
+#include "framework/views/ViewMgr.h"
+#include "game/session/Game_Mgr.h"
+#include "game/slingshot/LevelSolution.h"
+#include "screens/home/TY_StartPanel.h"
 #include "support/Figures.h"
+#include "support/Timing.h"
 
 namespace {
 
-double g_softMs = 0, g_nullMs = 0;
-size_t g_triangles = 0;
+double g_softMs = 0, g_nullMs = 0, g_levelMs = 0;
+size_t g_triangles = 0, g_levelTriangles = 0;
 
 std::string BottleSvg(const char* glass, const char* label) {
   return std::string(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="110" viewBox="0 0 40 110">)svg") +
@@ -133,6 +145,40 @@ void BM_NullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_NullFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+// A real level frame drawn offscreen: level 5:20 of the shipped game (its
+// backdrop, props, the turning blade, the in-level page) while its stored
+// solution plays; the mean of every frame of the shots.
+void LevelFrameOffscreen() {
+  engine::Prefs::UseMemory();
+  engine::Random::Seed(1);
+  engine::ApplicationOptions options;
+  options.headless = true;
+  options.backend = engine::DrawBackend::Offscreen;
+  engine::Application app(options);
+  KQ::PoolMgr::Reset();
+  KQ::ViewMgr::Reset();
+  engine::SceneManager::LoadSceneNow("Game");
+  app.Step();
+  KQ::ViewMgr::HideViewPage<TY_StartPanel>();
+  Game_Mgr::Instance()->StartGame(4, 20);
+  app.Step();
+  auto solution = LevelSolution::Load(5, 20);
+  if (!solution) return;
+  auto& scripts = engine::InputSystem::Get().scripts();
+  scripts.Start(engine::Script::Parse(solution->ToScript(), "bench"));
+  int frames = 0;
+  double t0 = bench::NowMs();
+  while (frames < 3000 && !scripts.finished() && !scripts.failed()) {
+    app.Step();
+    ++frames;
+  }
+  g_levelMs = frames ? (bench::NowMs() - t0) / frames : 0;
+  g_levelTriangles = engine::RenderWorld::Current().lastDrawList().triangleCount();
+  scripts.Stop();
+  KQ::PoolMgr::Reset();
+  KQ::ViewMgr::Reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +188,9 @@ int main(int argc, char** argv) {
   bench::Report("soft_frame_ms", g_softMs, "ms");
   bench::Report("null_frame_ms", g_nullMs, "ms");
   bench::Report("soft_frame_triangles", static_cast<double>(g_triangles), "triangles");
+  LevelFrameOffscreen();
+  bench::Report("offscreen_level_frame_ms", g_levelMs, "ms");
+  bench::Report("offscreen_level_frame_triangles", static_cast<double>(g_levelTriangles), "triangles");
   bench::PrintFigures();
   return 0;
 }
