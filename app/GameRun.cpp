@@ -80,7 +80,8 @@ void PrintStats(const engine::Application& app, double runSeconds) {
   const engine::FrameTimeHistogram& frames = f.scripted.count() ? f.scripted : f.all;
   const engine::WorkCounters& w = engine::WorkCounters::Get();
   double lookupNs = engine::MeasureComponentLookupNs();
-  double layoutAndLookups = w.layoutSeconds + static_cast<double>(w.componentLookups - w.layoutLookups) * lookupNs * 1e-9;
+  double lookupsOutsideLayout = static_cast<double>(w.componentLookups - w.layoutLookups);
+  double layoutAndLookups = w.layoutSeconds + lookupsOutsideLayout * lookupNs * 1e-9;
   std::fprintf(stderr, "stats frames %zu\n", f.all.count());
   std::fprintf(stderr, "stats frame-mean-ms %.3f\n", frames.MeanMs());
   std::fprintf(stderr, "stats frame-p95-ms %.3f\n", frames.PercentileMs(0.95));

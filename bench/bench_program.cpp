@@ -150,7 +150,7 @@ class Display {
       _why = "no pipe for Xvfb";
       return;
     }
-    std::vector<std::string> args{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x720x24",
+    std::vector<std::string> args{xvfb,        "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x720x24",
                                   "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -227,7 +227,8 @@ bool WindowFigures(const std::string& dir) {
     bare.push_back(b.firstFrameMs);
     game.push_back(g.firstFrameMs);
   }
-  std::printf("first frame in a window: game %.0f ms, bare SDL program %.0f ms (medians)\n", Median(game), Median(bare));
+  std::printf("first frame in a window: game %.0f ms, bare SDL program %.0f ms (medians)\n", Median(game),
+              Median(bare));
   bench::Report("window_first_frame_ratio", Median(game) / Median(bare), "x");
   bench::Report("window_first_frame_ms", Median(game), "ms");
 
@@ -241,7 +242,8 @@ bool WindowFigures(const std::string& dir) {
 }
 
 bool HeadlessFigures(const std::string& dir) {
-  ChildRun play = Run({GLASSFALL_EXE, "--headless", "--autoplay", "5:1-20", "--stats", "--data-dir", dir + "/headless"});
+  ChildRun play =
+      Run({GLASSFALL_EXE, "--headless", "--autoplay", "5:1-20", "--stats", "--data-dir", dir + "/headless"});
   auto share = play.Stat("layout-share");
   if (play.status != 0 || !share) {
     std::fprintf(stderr, "bench_program: the headless autoplay failed:\n%s%s", play.out.c_str(), play.err.c_str());

@@ -107,7 +107,8 @@ void Application::OpenBackend() {
   RenderWorld::Current().SetBackend(_renderBackend.get());
   if (_backend == DrawBackend::Window || _options.clock) {
     _pacer = std::make_unique<FramePacer>(_options.clock ? *_options.clock : FrameClock::Real());
-    if (auto* window = dynamic_cast<WindowBackend*>(_renderBackend.get())) _pacer->SetRefreshRate(window->refreshRate());
+    if (auto* window = dynamic_cast<WindowBackend*>(_renderBackend.get()))
+      _pacer->SetRefreshRate(window->refreshRate());
   }
 }
 

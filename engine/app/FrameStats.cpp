@@ -32,7 +32,8 @@ double FrameTimeHistogram::PercentileMs(double p) const {
 
 double MeasureComponentLookupNs() {
   std::vector<GameObject*> objects;
-  for (Scene* scene : Engine::Current().LiveScenes()) scene->ForEachObject([&](GameObject* go) { objects.push_back(go); });
+  for (Scene* scene : Engine::Current().LiveScenes())
+    scene->ForEachObject([&](GameObject* go) { objects.push_back(go); });
   if (objects.empty()) return 0;
   size_t found = 0, lookups = 0;
   auto start = std::chrono::steady_clock::now();

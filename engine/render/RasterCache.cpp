@@ -25,14 +25,14 @@ std::string g_rasterCacheFolder;
 uint64_t g_rasterCacheLimit = RasterCache::kMaxBytes;
 
 // The header of an entry; the pixels follow, w x h ARGB, rows without padding.
-struct EntryHeader {
+struct RasterEntryHeader {
   char magic[4] = {'G', 'F', 'R', '1'};
   uint32_t width = 0, height = 0;
   uint32_t reserved = 0;
   uint64_t hash = 0, check = 0, bytes = 0;
 };
 
-uint64_t Fnv1a(const std::string& s, uint64_t basis) {
+uint64_t RasterHash(const std::string& s, uint64_t basis) {
   uint64_t h = basis;
   for (unsigned char c : s) {
     h ^= c;
@@ -41,14 +41,14 @@ uint64_t Fnv1a(const std::string& s, uint64_t basis) {
   return h;
 }
 
-fs::path EntryFile(const std::string& folder, const RasterCache::Key& key, int w, int h) {
+fs::path RasterEntryFile(const std::string& folder, const RasterCache::Key& key, int w, int h) {
   char name[64];
   std::snprintf(name, sizeof name, "%016llx-%dx%d.raster", static_cast<unsigned long long>(key.hash), w, h);
   return fs::path(folder) / name;
 }
 
 // Drops the least recently used entries while the folder is over its limit.
-void Prune(const std::string& folder, uint64_t limit) {
+void PruneRasterFolder(const std::string& folder, uint64_t limit) {
   std::error_code ec;
   struct Entry {
     fs::path file;
@@ -83,7 +83,7 @@ void RasterCache::SetFolder(const std::string& folder, uint64_t maxBytes) {
 const std::string& RasterCache::folder() { return g_rasterCacheFolder; }
 
 RasterCache::Key RasterCache::KeyOf(const std::string& content) {
-  return {Fnv1a(content, 14695981039346656037ull), Fnv1a(content, 0x9e3779b97f4a7c15ull), content.size()};
+  return {RasterHash(content, 14695981039346656037ull), RasterHash(content, 0x9e3779b97f4a7c15ull), content.size()};
 }
 
 std::shared_ptr<Raster> RasterCache::Load(const Key& key, int w, int h) {
@@ -93,16 +93,17 @@ std::shared_ptr<Raster> RasterCache::Load(const Key& key, int w, int h) {
     folder = g_rasterCacheFolder;
   }
   if (folder.empty() || w <= 0 || h <= 0) return nullptr;
-  fs::path file = EntryFile(folder, key, w, h);
+  fs::path file = RasterEntryFile(folder, key, w, h);
   std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
-  EntryHeader head, want;
+  RasterEntryHeader head, want;
   want.width = static_cast<uint32_t>(w);
   want.height = static_cast<uint32_t>(h);
   want.hash = key.hash;
   want.check = key.check;
   want.bytes = key.bytes;
-  if (!in.read(reinterpret_cast<char*>(&head), sizeof head) || std::memcmp(&head, &want, sizeof head) != 0) return nullptr;
+  if (!in.read(reinterpret_cast<char*>(&head), sizeof head) || std::memcmp(&head, &want, sizeof head) != 0)
+    return nullptr;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   bool ok = true;
@@ -132,13 +133,13 @@ void RasterCache::Store(const Key& key, const Raster& raster) {
   if (folder.empty() || !s) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  fs::path file = EntryFile(folder, key, raster.width(), raster.height());
+  fs::path file = RasterEntryFile(folder, key, raster.width(), raster.height());
   // Written beside the entry and renamed into place: another run never reads half of one.
   fs::path temp = file;
   temp += ".tmp" + std::to_string(::getpid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    EntryHeader head;
+    RasterEntryHeader head;
     head.width = static_cast<uint32_t>(raster.width());
     head.height = static_cast<uint32_t>(raster.height());
     head.hash = key.hash;
@@ -159,7 +160,7 @@ void RasterCache::Store(const Key& key, const Raster& raster) {
     fs::remove(temp, ec);
     return;
   }
-  Prune(folder, limit);
+  PruneRasterFolder(folder, limit);
 }
 
 }  // namespace engine

@@ -87,7 +87,8 @@ void SdlRendererBackend::Render(const DrawList& list) {
   SDL_RenderClear(_renderer);
   SDL_Rect view{static_cast<int>(_letterbox.offsetX + 0.5f), static_cast<int>(_letterbox.offsetY + 0.5f),
                 static_cast<int>(kViewW * _letterbox.scale + 0.5f), static_cast<int>(kViewH * _letterbox.scale + 0.5f)};
-  _view = {static_cast<float>(view.x), static_cast<float>(view.y), static_cast<float>(view.w), static_cast<float>(view.h)};
+  _view = {static_cast<float>(view.x), static_cast<float>(view.y), static_cast<float>(view.w),
+           static_cast<float>(view.h)};
   SDL_RenderSetViewport(_renderer, &view);
   SDL_RenderSetScale(_renderer, _letterbox.scale, _letterbox.scale);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);

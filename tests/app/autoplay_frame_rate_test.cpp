@@ -22,7 +22,7 @@
 #include "framework/views/PoolMgr.h"
 #include "framework/views/ViewMgr.h"
 
-namespace {
+namespace autoplay_frame_rate_test {
 
 // A display: a shown frame costs 2 ms and then waits for the next refresh
 // (vsync); unpaced, it costs 0.2 ms and nothing waits, sleeps neither.
@@ -57,8 +57,8 @@ std::string SceneState() {
     auto* body = go->GetComponent<engine::Rigidbody2D>();
     if (!body) return;
     engine::Vec2 p = body->position(), v = body->velocity();
-    out << go->name << " " << Bits(p.x) << Bits(p.y) << " " << Bits(body->rotation()) << " " << Bits(v.x)
-        << Bits(v.y) << Bits(body->angularVelocity()) << "\n";
+    out << go->name << " " << Bits(p.x) << Bits(p.y) << " " << Bits(body->rotation()) << " " << Bits(v.x) << Bits(v.y)
+        << Bits(body->angularVelocity()) << "\n";
   });
   return out.str();
 }
@@ -103,4 +103,4 @@ TEST(AutoplayFrameRateTest, AReplayEndsTheSameAtEveryFrameRate) {
   }
 }
 
-}  // namespace
+}  // namespace autoplay_frame_rate_test

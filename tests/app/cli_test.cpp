@@ -219,9 +219,6 @@ TEST(CliTest, AnalyticsCommandOfAnEmptyFolderPrintsNothing) {
   EXPECT_TRUE(o.out.empty());
 }
 
-}  // namespace
-
-namespace {
 
 // `--stats`: the first frame as soon as it is shown, then where the run's time went.
 TEST(CliTest, StatsTellWhereTheRunsTimeWent) {

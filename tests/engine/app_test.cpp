@@ -26,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -260,15 +261,8 @@ TEST(ApplicationTest, LosingTheFocusOrBeingMinimisedPausesOnceAndGettingBothBack
 // window's surface, through the letterbox (here scaled by 1.5 and with bars
 // above and below).
 TEST(ApplicationTest, ASoftwareWindowDrawsPicturesThroughTheLetterbox) {
-  struct Env {
-    const char* name;
-    std::string saved;
-    bool had;
-  } env[] = {{"SDL_VIDEODRIVER", "", false}, {"SDL_RENDER_DRIVER", "", false}};
-  for (auto& e : env)
-    if (const char* v = std::getenv(e.name)) e.saved = v, e.had = true;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
+  testsupport::ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+  testsupport::ScopedEnv renderer("SDL_RENDER_DRIVER", "software");
   {
     [[maybe_unused]] LeakCheckPause pause;
     engine::ApplicationOptions o;
@@ -290,9 +284,6 @@ TEST(ApplicationTest, ASoftwareWindowDrawsPicturesThroughTheLetterbox) {
     EXPECT_TRUE(Near(shot->PixelAt(780, 260), 0xFF1A334D));
     EXPECT_TRUE(Near(shot->PixelAt(840, 300), 0xFF1A334D));
   }
-  for (auto& e : env)
-    if (e.had) setenv(e.name, e.saved.c_str(), 1);
-    else unsetenv(e.name);
 }
 
 class AppCommandsTest : public testsupport::EngineFixture {

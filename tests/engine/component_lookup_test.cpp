@@ -7,8 +7,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/WorkCounters.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/WorkCounters.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -35,14 +35,6 @@ GLASSFALL_COMPONENT_NAMED(Crate, "LookupTest.Crate")
 
 class HeavyCrate : public Crate {};
 GLASSFALL_COMPONENT_NAMED(HeavyCrate, "LookupTest.HeavyCrate")
-
-}  // namespace lookup_test
-
-namespace {
-
-using lookup_test::Crate;
-using lookup_test::HeavyCrate;
-using lookup_test::Sized;
 
 class ComponentLookupTest : public testsupport::EngineFixture {};
 
@@ -102,4 +94,4 @@ TEST_F(ComponentLookupTest, LookupsAreCounted) {
   EXPECT_EQ(engine::WorkCounters::Get().componentLookups - before, 6u);
 }
 
-}  // namespace
+}  // namespace lookup_test

@@ -9,7 +9,7 @@
 
 #include "engine/app/FramePacer.h"
 
-namespace {
+namespace frame_pacer_test {
 
 using engine::FramePacer;
 
@@ -133,4 +133,4 @@ TEST(FramePacerTest, UndrawnFramesComeAtMostAFewInARow) {
   EXPECT_LE(longest, FramePacer::kMaxUndrawn);
 }
 
-}  // namespace
+}  // namespace frame_pacer_test

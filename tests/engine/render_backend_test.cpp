@@ -139,7 +139,6 @@ TEST(LetterboxTest, MapsWindowPixelsToTheReferenceView) {
   EXPECT_TRUE(bars.InsideView({640, 512}));
 }
 
-}  // namespace
 
 // Upright pictures take the filler's column-by-column path: texel for texel
 // at their own size, every second texel at half size.
@@ -159,7 +158,8 @@ TEST_F(RenderBackendTest, UprightPicturesAreCopiedTexelForTexel) {
   EXPECT_EQ(px->PixelAt(607, 360), 0xFF0000FFu);
   EXPECT_EQ(px->PixelAt(672, 360), 0xFF0000FFu);
   for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 32; ++x) ASSERT_EQ(px->PixelAt(324 + x, 348 + y), pattern->PixelAt(2 * x + 1, 2 * y + 1)) << x << "," << y;
+    for (int x = 0; x < 32; ++x)
+      ASSERT_EQ(px->PixelAt(324 + x, 348 + y), pattern->PixelAt(2 * x + 1, 2 * y + 1)) << x << "," << y;
 }
 
 TEST_F(RenderBackendTest, SeeThroughTexelsBlendOverWhatIsThere) {
@@ -180,3 +180,5 @@ TEST(RasterTest, OpaqueIsFoundAgainAfterThePixelsChange) {
   r->SetPixel(3, 3, 0x00000000);
   EXPECT_FALSE(r->opaque());
 }
+
+}  // namespace

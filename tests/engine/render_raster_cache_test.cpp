@@ -11,7 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "tests/support/TempDir.h"
 
-namespace {
+namespace raster_cache_test {
 
 namespace fs = std::filesystem;
 using engine::RasterCache;
@@ -97,4 +97,4 @@ TEST(RasterCacheOffTest, NothingIsWrittenWithoutAFolder) {
   EXPECT_EQ(Entries(dir.path()), 0u);
 }
 
-}  // namespace
+}  // namespace raster_cache_test

@@ -146,14 +146,13 @@ TEST_F(SpriteTest, PolygonShowsItsPartOfTheSprite) {
   EXPECT_EQ(engine::PolygonRenderer::UvOf(*sprite, {0.25f, 0.5f}), (engine::Vec2{0.75f, 1.0f}));
 }
 
-}  // namespace
 
 // A picture drawn as large as a backdrop is rasterised at exactly the size it
 // is drawn; while that size changes (a zoom) it takes the steps, and once the
 // size holds again it is rasterised at that size.
 TEST(SpriteSizeTest, LargePicturesAreRasterisedAtTheSizeTheyAreDrawn) {
-  auto s = engine::Sprite::FromSvg(
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100" fill="#2a6"/></svg>)");
+  auto s = engine::Sprite::FromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"
+                                   R"(<rect width="200" height="100" fill="#2a6"/></svg>)");
   ASSERT_TRUE(s);
   auto backdrop = s->RasterFor(1440, 720);
   EXPECT_EQ(backdrop->width(), 1440);
@@ -167,3 +166,5 @@ TEST(SpriteSizeTest, LargePicturesAreRasterisedAtTheSizeTheyAreDrawn) {
   EXPECT_EQ(settled->height(), 750);
   EXPECT_EQ(s->RasterFor(300, 150)->width(), 336);  // small ones keep to the steps (200 x 2^(3/4))
 }
+
+}  // namespace
