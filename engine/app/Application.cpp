@@ -174,7 +174,7 @@ void Application::Step() {
   FramePacer::Frame frame;  // headless: 1/60 s, drawn
   if (_pacer) frame = _pacer->Begin(scripted);
   double start = FrameClock::Real().Now();
-  PumpEvents(!scripted);
+  PumpEvents(!playing);
   RenderWorld::Current().SkipDrawing(!frame.draw);
   _engine->RunFrame(frame.dt);
   if (frame.draw) _renderBackend->Present();

@@ -7,8 +7,9 @@
 //     saves, then quits); losing the focus or being minimised pauses the
 //     application (the behaviours' OnApplicationPause(true)), getting both
 //     back resumes it. Scripted frames (fixedFrames, or while an input
-//     script plays) pass exactly 1/60 s each, paced to real time, and the
-//     window's own pointer and keys are left out meanwhile (FramePacer.h);
+//     script plays) pass exactly 1/60 s each, paced to real time, and while
+//     a script plays the window's own pointer and keys are left out
+//     (FramePacer.h);
 //   - headless: frames of exactly 1/60 s, as fast as the machine allows, no
 //     window, drawing offscreen (when screenshots are wanted) or not at all.
 // Without a display a window run never fails: it falls back to headless
