@@ -27,11 +27,7 @@
 #include "framework/views/ViewMgr.h"
 #include "game/session/Game_Mgr.h"
 #include "screens/home/TY_StartPanel.h"
-#include "sdk/ads/AdRuntime.h"
-#include "sdk/ads/CAd.h"
-#include "sdk/analytics/LocalAnalyticsStart.h"
 #include "sdk/bootstrap/LocalServices.h"
-#include "services/ads/SimulatedAdNetwork.h"
 #include "services/locale/DeviceLocale.h"
 
 namespace {
@@ -159,12 +155,12 @@ int Run(const GameOptions& o) {
     engine::AudioSystem::SetPlayListener([](const engine::PlayedClip& p) {
       std::fprintf(stderr, "sound %s frame=%d object=%s\n", p.clip.c_str(), p.frame, p.object.c_str());
     });
-  Velmaro::Analytics::StartLocalAnalytics(data);
-  Velmaro::InstallLocalServices(serviceOptions);
+  serviceOptions.dataDir = data;
+  serviceOptions.ads = adSettings;
   // A window's player closes the ads; headless, they close by themselves.
-  adSettings.interactive = !app.headless();
-  Velmaro::Ad::UseMediationService(std::make_shared<services::SimulatedAdNetwork>(adSettings));
-  Velmaro::Ad::CAd::instance()->Init();
+  serviceOptions.ads.interactive = !app.headless();
+  Velmaro::InstallLocalServices(serviceOptions);
+  // The scene's VelmaroSDK object starts the services and creates the ad layer.
   engine::SceneManager::LoadSceneNow("Game");
   app.Step();  // the scene starts: the session manager shows the home page
   if (o.stats) std::fputs("stats first-frame\n", stderr);

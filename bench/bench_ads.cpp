@@ -18,7 +18,8 @@
 #include "sdk/ads/AdRuntime.h"
 #include "sdk/ads/CAd.h"
 #include "sdk/ads/CAdMAX.h"
-#include "sdk/analytics/LocalAnalyticsStart.h"
+#include "sdk/analytics/CData.h"
+#include "sdk/analytics/LocalAnalyticsServices.h"
 #include "services/ads/SimulatedAdNetwork.h"
 
 namespace {
@@ -36,7 +37,8 @@ services::SimulatedAdSettings Instant() {
 }
 
 Velmaro::Ad::CAdBase* StartAds(engine::Engine& engine, const services::SimulatedAdSettings& settings) {
-  Velmaro::Analytics::StartLocalAnalytics("");
+  Velmaro::Analytics::InstallLocalAnalytics("");
+  Velmaro::Analytics::CData::isOK = true;  // as the SDK bootstrap sets it once the dependency check succeeds
   Velmaro::Ad::UseMediationService(std::make_shared<services::SimulatedAdNetwork>(settings));
   Velmaro::Ad::CAd::instance()->Init();
   engine.RunFrames(3);
@@ -79,7 +81,8 @@ BENCHMARK(BM_PacedRequest)->Iterations(5000);
 void FrameOverhead() {
   bench::FreshGame game(true);
   engine::Application& app = game.app;
-  Velmaro::Ad::CAdBase* ad = StartAds(app.engine(), Instant());
+  // The scene's SDK bootstrap made the ad layer, over the simulated network of content/config.
+  Velmaro::Ad::CAdBase* ad = Velmaro::Ad::CAd::instance()->ad.get();
   auto& network = Velmaro::Ad::MediationService();
   const auto* max = static_cast<Velmaro::Ad::CAdMAX*>(ad);
   app.Run(30);

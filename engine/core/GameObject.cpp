@@ -59,9 +59,11 @@ Component* GameObject::AddToList(std::unique_ptr<Component> c, detail::CastTable
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = AddToList(std::move(c), nullptr);
+  std::shared_ptr<const bool> alive = raw->AliveToken();
   if (auto* b = raw->As<Behaviour>(); b && _activeInHierarchy && Engine::HasCurrent())
     Engine::Current().RefreshBehaviour(b);
-  return raw;
+  // An Awake may destroy its own component or object at once.
+  return *alive ? raw : nullptr;
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {

@@ -35,6 +35,7 @@ class GameObject final : public Object {
   // True for objects of the template store (templates loaded from files).
   bool IsTemplate() const;
 
+  // The new component; null when its Awake destroyed it (or this object) at once.
   template <class T> T* AddComponent();
   // Adds a component of a registered type (by registry name); null when unknown.
   Component* AddComponent(const TypeInfo& type);

@@ -178,7 +178,9 @@ struct HttpRemoteConfig::Core : std::enable_shared_from_this<Core> {
       info.lastFetchFailureReason = outcome.failure;
       if (outcome.failure == FetchFailureReason::Throttled) info.throttledEndTime = ThrottledUntil(now);
     }
-    if (!ok) engine::Log::Warning("remote configuration: the fetch failed: " + outcome.problem);
+    // Without an address every run fails its fetch, as a device without network does: no news.
+    if (!ok && settings.url.empty()) engine::Log::Debug("remote configuration: the fetch failed: " + outcome.problem);
+    else if (!ok) engine::Log::Warning("remote configuration: the fetch failed: " + outcome.problem);
     auto it = waiting.find(seq);
     if (it == waiting.end()) return;
     auto done = std::move(it->second);

@@ -223,9 +223,7 @@ TEST(ApplicationTest, AWindowLetterboxesAndItsFrameReadsBackAt1280x720) {
 }
 
 TEST(ApplicationTest, LosingTheFocusOrBeingMinimisedPausesOnceAndGettingBothBackResumes) {
-  const char* old = std::getenv("SDL_VIDEODRIVER");
-  std::string saved = old ? old : "";
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  testsupport::ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
   {
     [[maybe_unused]] LeakCheckPause pause;
     engine::ApplicationOptions o;
@@ -253,8 +251,6 @@ TEST(ApplicationTest, LosingTheFocusOrBeingMinimisedPausesOnceAndGettingBothBack
       EXPECT_EQ(listener->heard, step.heard) << "after window event " << int(step.event);
     }
   }
-  if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_VIDEODRIVER");
 }
 
 // SDL's software renderer in a window: pictures are filled straight into the

@@ -154,6 +154,19 @@ TEST_F(LifecycleTest, DestroyImmediateInsideCallbacksIsSafe) {
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.OnDestroy"), 1);
 }
 
+// Destroys its object as it wakes, as a second copy of a kept-once object does.
+class DestroysItselfOnAwake : public Behaviour {
+ public:
+  void Awake() override { DestroyImmediate(gameObject()); }
+};
+
+TEST_F(LifecycleTest, AddComponentWhoseAwakeDestroysItsObjectReturnsNull) {
+  Handle<GameObject> go = GameObject::Create("copy");
+  EXPECT_EQ(go->AddComponent<DestroysItselfOnAwake>(), nullptr);
+  EXPECT_FALSE(go);
+  RunFrames(1);
+}
+
 TEST_F(LifecycleTest, DisablingASiblingInsideOnDisableDoesNotRepeatCalls) {
   Recorder* p = Make("p");
   Recorder* c1 = Make("c1", p->transform());

@@ -16,7 +16,7 @@
 #include "sdk/ads/AdRuntime.h"
 #include "sdk/ads/CAd.h"
 #include "sdk/ads/CAdMAX.h"
-#include "sdk/analytics/LocalAnalyticsStart.h"
+#include "sdk/analytics/LocalAnalyticsServices.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "tests/screens/screens_fixture.h"
 
@@ -30,15 +30,14 @@ class AdsOverPagesTest : public ScreensFixture {
   void SetUp() override {
     ASSERT_TRUE(backend.ok());
     engine::RenderWorld::Current().SetBackend(&backend);
-    StartGame();
-    Velmaro::Analytics::StartLocalAnalytics("");
     services::SimulatedAdSettings s;
     s.interactive = true;  // as in a window: the player closes the ads
     s.initLatency = 0;
     for (auto& f : s.formats) f.latency = 0.1;
+    Velmaro::Analytics::InstallLocalAnalytics("");
     network = std::make_shared<services::SimulatedAdNetwork>(s);
     Velmaro::Ad::UseMediationService(network);
-    Velmaro::Ad::CAd::instance()->Init();
+    StartGame();  // the scene's SDK bootstrap creates the ad layer over the network
     ad = static_cast<Velmaro::Ad::CAdMAX*>(Velmaro::Ad::CAd::instance()->ad.get());
   }
   void TearDown() override { engine::RenderWorld::Current().SetBackend(nullptr); }

@@ -10,6 +10,7 @@
 #include "game/session/SaveInfo.h"
 #include "sdk/ads/AdRuntime.h"
 #include "sdk/ads/CAd.h"
+#include "sdk/analytics/CData.h"
 
 namespace screens_test {
 
@@ -34,12 +35,10 @@ services::SimulatedAdSettings ScreensFixture::QuickAds() {
 }
 
 void ScreensFixture::StartAds(services::SimulatedAdSettings settings) {
-  analytics = Velmaro::Analytics::StartLocalAnalytics("");
-  RunFrames(3);  // the analytics dependency check
+  analytics = Velmaro::Analytics::InstallLocalAnalytics("");
+  Velmaro::Analytics::CData::isOK = true;  // ready from the first event on
   network = std::make_shared<services::SimulatedAdNetwork>(settings);
   Velmaro::Ad::UseMediationService(network);
-  Velmaro::Ad::CAd::instance()->Init();
-  RunFrames(3);  // the network's start and its first loads
 }
 
 std::vector<std::string> ScreensFixture::AdEvents() const {
@@ -80,6 +79,13 @@ std::string ScreensFixture::RecordWithStars(int (*fill)(int, int), std::vector<i
 }
 
 void ScreensFixture::StartGame() {
+  // The scene's SDK bootstrap creates the ad layer. Without StartAds its
+  // network fills nothing, so the pages' requests end at once, as with no ad.
+  if (!Velmaro::Ad::AdRuntime::Current().mediation) {
+    services::SimulatedAdSettings none;
+    for (auto& f : none.formats) f.fill = 0;
+    Velmaro::Ad::UseMediationService(std::make_shared<services::SimulatedAdNetwork>(none));
+  }
   engine::SceneManager::LoadSceneNow("Game");
   RunFrames(1);  // the session starts: the record, the page registry, the home page
   canvas = engine::GameObject::Find("Canvas");

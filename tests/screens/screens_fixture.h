@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "framework/views/ViewMgr.h"
 #include "game/session/Game_Mgr.h"
-#include "sdk/analytics/LocalAnalyticsStart.h"
+#include "sdk/analytics/LocalAnalyticsServices.h"
 #include "services/ads/SimulatedAdNetwork.h"
 #include "tests/support/EngineFixture.h"
 
@@ -27,11 +27,13 @@ class ScreensFixture : public testsupport::EngineFixture {
 
   // Loads the game scene and runs its first frame (the session starts on the
   // home page). A test that wants a stored record calls StoreRecord before this.
+  // Without StartAds first, the ad network fills nothing: every ad request
+  // ends at once as one with no ad.
   void StartGame();
-  // The ad layer over a simulated network, as the game starts it, with the
-  // analytics ready in memory; before StartGame. The default settings fill
-  // every load in a frame and close an interstitial after 1 s, a rewarded ad
-  // (paid) after 2 s.
+  // The analytics ready in memory and a simulated network, before StartGame:
+  // the scene's SDK bootstrap then creates the ad layer over them, as the game
+  // starts it. The default settings fill every load in a frame and close an
+  // interstitial after 1 s, a rewarded ad (paid) after 2 s.
   static services::SimulatedAdSettings QuickAds();
   void StartAds(services::SimulatedAdSettings settings = QuickAds());
   // The analytics events logged so far (name, then ad_scenes and ad_position

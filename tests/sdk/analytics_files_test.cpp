@@ -54,11 +54,11 @@ TEST_F(AnalyticsFilesTest, ALevelEndAndAStarReportOnDisk) {
   EXPECT_EQ(err.str(), "");
 }
 
-TEST_F(AnalyticsFilesTest, ASecondStartKeepsTheFirstServices) {
+TEST_F(AnalyticsFilesTest, ASecondInstallationKeepsTheFirstServices) {
   testsupport::TempDir dir;
   StartReady(dir.path());
   auto first = local;
-  auto again = Velmaro::Analytics::StartLocalAnalytics("");
+  auto again = Velmaro::Analytics::InstallLocalAnalytics("");
   EXPECT_EQ(again.analytics, first.analytics);
   EXPECT_EQ(again.journal->dataDir(), dir.path());
 }

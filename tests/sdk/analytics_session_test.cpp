@@ -30,29 +30,48 @@ class AnalyticsSessionTest : public AnalyticsTest {
     KQ::ViewMgr::Reset();
   }
 
-  // The game starts as the application starts it, then the player opens
-  // world 1 and picks level 1.
+  // The game starts as the application starts it (the scene's bootstrap
+  // turns analytics on), then the player opens world 1 and picks level 1.
   Game_Mgr* PlayFirstLevelFromThePages() {
-    StartReady();
+    StartNotReady();
     engine::SceneManager::LoadSceneNow("Game");
     RunFrames(1);
     RunScript("click PlayBtn\nwait 5\nclick WorldBtn_1\nwait 5\nclick LevelBtn_1\nwait 5\n");
+    EXPECT_TRUE(Velmaro::Analytics::CData::isOK);
     Game_Mgr* mgr = Game_Mgr::Instance();
     if (!mgr->Level() || !mgr->Level()->SlingShot) ADD_FAILURE() << "level 1 did not start";
+    _analyticsFrom = local.analytics->Events().size();
+    _attributionFrom = local.attribution->Events().size();
     return mgr;
   }
+  // What was recorded since the level started (the start-up has its own events: the ad layer's loads).
+  std::vector<services::EventRecord> LevelEvents(const std::vector<services::EventRecord>& all, size_t from) const {
+    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
+  }
+  std::vector<services::EventRecord> LevelAnalytics() const { return LevelEvents(local.analytics->Events(), _analyticsFrom); }
+  std::vector<services::EventRecord> LevelAttribution() const {
+    return LevelEvents(local.attribution->Events(), _attributionFrom);
+  }
+  static Names NamesOf(const std::vector<services::EventRecord>& events) {
+    Names out;
+    for (const auto& e : events) out.push_back(e.name);
+    return out;
+  }
+
+ private:
+  size_t _analyticsFrom = 0, _attributionFrom = 0;
 };
 
 TEST_F(AnalyticsSessionTest, AFirstWinReportsTheLevelEndItsThreeMilestonesAndTheFirstStarMilestone) {
   Game_Mgr* mgr = PlayFirstLevelFromThePages();
   ASSERT_TRUE(mgr->Level() && mgr->Level()->SlingShot);
-  ASSERT_TRUE(local.analytics->Events().empty());
+  ASSERT_TRUE(LevelAnalytics().empty());
   // Every target bottle falls before a shot is fired: three stars.
   for (int n = mgr->BottlesCount(); n > 0; --n) mgr->RemoveBottlesCount();
   ASSERT_TRUE(mgr->IsWin);
 
-  const auto& ev = local.analytics->Events();
-  ASSERT_EQ(AnalyticsNames(), (Names{"C_Game_Level_End", "gd_game_end_0001_day", "gd_game_end_0001",
+  const auto ev = LevelAnalytics();
+  ASSERT_EQ(NamesOf(ev), (Names{"C_Game_Level_End", "gd_game_end_0001_day", "gd_game_end_0001",
                                      "gd_game_end_0001_in24hours"}));
   EXPECT_EQ(ev[0].params, (std::vector<EventParam>{{"gameType", std::string("1")},
                                                    {"levelID", std::string("1")},
@@ -60,8 +79,8 @@ TEST_F(AnalyticsSessionTest, AFirstWinReportsTheLevelEndItsThreeMilestonesAndThe
   // The world page, hidden behind the level, hears of the new star total (3).
   const auto token = Velmaro::Analytics::ReadTrackEvenTxt::Instance()->GetContentByKey("game_fix_001");
   ASSERT_TRUE(token.has_value());
-  ASSERT_EQ(AttributionNames(), Names{*token});
-  EXPECT_GT(local.attribution->Events()[0].seq, ev.back().seq);
+  ASSERT_EQ(NamesOf(LevelAttribution()), Names{*token});
+  EXPECT_GT(LevelAttribution()[0].seq, ev.back().seq);
 }
 
 TEST_F(AnalyticsSessionTest, RunningOutOfBallsReportsALostLevelEnd) {
@@ -71,10 +90,10 @@ TEST_F(AnalyticsSessionTest, RunningOutOfBallsReportsALostLevelEnd) {
   sling->_count = 0;
   sling->CreateBall();  // the next ball is wanted and none is left
   ASSERT_TRUE(mgr->IsFail);
-  ASSERT_EQ(AnalyticsNames(), (Names{"C_Game_Level_End", "gd_game_end_0001_day", "gd_game_end_0001",
-                                     "gd_game_end_0001_in24hours"}));
-  EXPECT_EQ(local.analytics->Events()[0].params[2], (EventParam{"result", int64_t{0}}));
-  EXPECT_TRUE(local.attribution->Events().empty());
+  ASSERT_EQ(NamesOf(LevelAnalytics()), (Names{"C_Game_Level_End", "gd_game_end_0001_day", "gd_game_end_0001",
+                                              "gd_game_end_0001_in24hours"}));
+  EXPECT_EQ(LevelAnalytics()[0].params[2], (EventParam{"result", int64_t{0}}));
+  EXPECT_TRUE(LevelAttribution().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Shared set-up of the analytics tests: a fresh engine and in-memory
 // preferences per test, the SDK trace lines captured, and the local services
-// started in memory and made ready.
+// installed in memory, ready (as the SDK bootstrap makes them once their
+// dependency check succeeds) or not.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "framework/core/LogUtility.h"
 #include "sdk/analytics/CData.h"
-#include "sdk/analytics/LocalAnalyticsStart.h"
+#include "sdk/analytics/LocalAnalyticsServices.h"
 #include "tests/support/EngineFixture.h"
 
 namespace analytics_test {
@@ -31,15 +32,16 @@ class AnalyticsTest : public testsupport::EngineFixture {
   }
   ~AnalyticsTest() override { Velmaro::LogUtility::instance()->SetSink(nullptr); }
 
-  // Starts the local services (memory only unless dataDir is given) and runs
-  // the frames the dependency check takes, so CData::isOK is set.
+  // Installs the local services (memory only unless dataDir is given) and
+  // makes analytics ready, as the bootstrap does after the dependency check.
   void StartReady(const std::string& dataDir = "") {
-    local = Velmaro::Analytics::StartLocalAnalytics(dataDir);
-    RunFrames(3);
-    ASSERT_TRUE(Velmaro::Analytics::CData::isOK);
+    local = Velmaro::Analytics::InstallLocalAnalytics(dataDir);
+    Velmaro::Analytics::CData::isOK = true;
   }
-  // Starts the local services without waiting for the dependency check.
-  void StartNotReady() { local = Velmaro::Analytics::StartLocalAnalytics(""); }
+  // Installs the local services; analytics stays off.
+  void StartNotReady(const services::LocalAnalyticsSettings& settings = {}) {
+    local = Velmaro::Analytics::InstallLocalAnalytics("", settings);
+  }
 
   std::vector<std::string> AnalyticsNames() const {
     std::vector<std::string> out;
