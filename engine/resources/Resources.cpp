@@ -118,7 +118,9 @@ std::vector<std::string> Resources::List(const std::string& folder, const std::s
     if (!it->is_regular_file()) continue;
     const fs::path& p = it->path();
     if (!extension.empty() && p.extension() != extension) continue;
-    std::string rel = fs::relative(p, base).generic_string();
+    // Lexical: the iterator's paths start with base, and resolving links
+    // (fs::relative) costs a system call per path component of every file.
+    std::string rel = p.lexically_relative(base).generic_string();
     if (!extension.empty()) rel.resize(rel.size() - extension.size());
     out.push_back(rel);
   }

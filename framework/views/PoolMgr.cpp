@@ -1,6 +1,7 @@
 #include "framework/views/PoolMgr.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,12 +21,24 @@ std::map<std::string, std::deque<engine::Handle<PoolBase>>>& PoolMgr::_allPoolDi
   return map;
 }
 
-namespace {
-const engine::TypeInfo* PoolBaseType() { return engine::TypeRegistry::Instance().Find<PoolBase>(); }
+std::map<std::string, std::string>& PoolMgr::_poolFiles() {
+  static std::map<std::string, std::string> map;
+  return map;
+}
 
-bool IsPooled(const std::string& typeName) {
+namespace {
+// The registered pooled class of a component type name, or null.
+const engine::TypeInfo* PooledType(const std::string& typeName) {
   const engine::TypeInfo* t = engine::TypeRegistry::Instance().Find(typeName);
-  return t && t->IsA(*PoolBaseType());
+  return t && t->IsA(*engine::TypeRegistry::Instance().Find<PoolBase>()) ? t : nullptr;
+}
+
+bool InFolder(const std::string& path, const std::string& folder) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+std::string DuplicatePoolError(const std::string& name) {
+  return "two templates under Prefabs carry the pooled class " + name;
 }
 }  // namespace
 
@@ -34,26 +47,44 @@ void PoolMgr::Register(PoolBase* templateRoot) {
   const std::string name = type ? type->name : "?";
   auto& pool = _allPool();
   if (auto it = pool.find(name); it != pool.end() && it->second && it->second.Get() != templateRoot)
-    throw engine::ContentError("two templates under Prefabs carry the pooled class " + name);
+    throw engine::ContentError(DuplicatePoolError(name));
   pool[name] = templateRoot;
 }
 
-void PoolMgr::ReadPoolPre() {
+void PoolMgr::ReadPoolPre(const std::vector<std::string>& skipFolders) {
+  auto& files = _poolFiles();
   for (const std::string& path : engine::Resources::List("Prefabs", ".json")) {
-    std::string file = engine::Resources::FindFile(path, {".json"});
-    auto types = engine::PeekRootComponentTypes(file);
-    if (std::none_of(types.begin(), types.end(), IsPooled)) continue;
-    engine::GameObject* root = engine::Resources::LoadTemplate(path);
-    for (auto& c : root->components())
-      if (auto* p = dynamic_cast<PoolBase*>(c.get())) Register(p);
+    if (std::any_of(skipFolders.begin(), skipFolders.end(), [&](auto& f) { return InFolder(path, f); })) continue;
+    std::string file = (std::filesystem::path(engine::Resources::Root()) / (path + ".json")).string();
+    for (const std::string& type : engine::PeekRootComponentTypes(file)) {
+      const engine::TypeInfo* pooled = PooledType(type);
+      if (!pooled) continue;
+      const std::string& name = pooled->name;
+      auto known = files.find(name);
+      bool byHand = known == files.end() && HasTemplate(name);
+      if (byHand || (known != files.end() && known->second != path)) throw engine::ContentError(DuplicatePoolError(name));
+      files[name] = path;
+    }
   }
 }
 
-PoolBase* PoolMgr::GetPoolPre(const std::string& name, engine::Transform* parent) {
+PoolBase* PoolMgr::Template(const std::string& name) {
+  if (auto it = _allPool().find(name); it != _allPool().end() && it->second) return it->second.Get();
+  auto file = _poolFiles().find(name);
+  if (file == _poolFiles().end()) return nullptr;
+  engine::GameObject* root = engine::Resources::LoadTemplate(file->second);
+  if (!root) throw engine::ContentError(file->second + ".json: the template of the pooled class " + name + " is gone");
+  const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(name);
+  for (auto& c : root->components())
+    if (c->Type() == type) Register(static_cast<PoolBase*>(c.get()));
   auto it = _allPool().find(name);
-  if (it == _allPool().end() || !it->second)
-    throw engine::ContentError("no template under Prefabs carries the pooled class " + name);
-  PoolBase* entry = it->second.Get();
+  return it != _allPool().end() ? it->second.Get() : nullptr;
+}
+
+PoolBase* PoolMgr::GetPoolPre(const std::string& name, engine::Transform* parent) {
+  PoolBase* entry = Template(name);
+  if (!entry) throw engine::ContentError("no template under Prefabs carries the pooled class " + name);
+  auto it = _allPool().find(name);
   if (entry->IsSole) {
     if (!entry->IsCreate) {
       PoolBase* live = engine::Instantiate(static_cast<const PoolBase*>(entry), parent);
@@ -97,15 +128,13 @@ void PoolMgr::ClearPool(const std::string& name) {
 }
 
 int PoolMgr::GetViewLayout(const std::string& viewPageName) {
-  auto it = _allPool().find(viewPageName);
-  if (it == _allPool().end() || !it->second) return 0;
-  auto* page = dynamic_cast<ViewPage*>(it->second.Get());
+  auto* page = dynamic_cast<ViewPage*>(Template(viewPageName));
   return page ? page->Layout : 0;
 }
 
 bool PoolMgr::HasTemplate(const std::string& name) {
   auto it = _allPool().find(name);
-  return it != _allPool().end() && it->second;
+  return (it != _allPool().end() && it->second) || _poolFiles().count(name) > 0;
 }
 
 size_t PoolMgr::QueuedCount(const std::string& name) {
@@ -115,6 +144,7 @@ size_t PoolMgr::QueuedCount(const std::string& name) {
 
 void PoolMgr::Reset() {
   _allPool().clear();
+  _poolFiles().clear();
   _allPoolDic().clear();
 }
 

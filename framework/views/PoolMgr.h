@@ -1,11 +1,13 @@
-// PoolMgr: one template per pooled class, registered at start-up from the
-// templates under "Prefabs" whose root carries a PoolBase; hands out the one
-// instance of a sole class, or recycled instances through a FIFO queue.
+// PoolMgr: one template per pooled class, found at start-up among the
+// templates under "Prefabs" whose root carries a PoolBase and read when its
+// class is first asked for; hands out the one instance of a sole class, or
+// recycled instances through a FIFO queue.
 #pragma once
 
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -17,9 +19,11 @@ namespace KQ {
 
 class PoolMgr {
  public:
-  // Registers every pooled template under "Prefabs", reading only each file's
-  // root until a file is one. Two templates for one class is a ContentError.
-  static void ReadPoolPre();
+  // Finds every pooled template under "Prefabs" but in skipFolders (resource
+  // paths of folders holding no pooled template, such as the levels), reading
+  // only each file's root; a template itself is read when its class is first
+  // asked for. Two templates for one class is a ContentError.
+  static void ReadPoolPre(const std::vector<std::string>& skipFolders = {});
   // Registers one template by hand (tests, tools).
   static void Register(PoolBase* templateRoot);
 
@@ -54,7 +58,11 @@ class PoolMgr {
   }
 
  private:
+  // The template of a class (read on first asking), or null.
+  static PoolBase* Template(const std::string& name);
   static std::map<std::string, engine::Handle<PoolBase>>& _allPool();
+  // The pooled classes ReadPoolPre found: class -> resource path of its template.
+  static std::map<std::string, std::string>& _poolFiles();
   static std::map<std::string, std::deque<engine::Handle<PoolBase>>>& _allPoolDic();
 };
 

@@ -85,6 +85,8 @@ const std::vector<int>& Game_Info::DesignedLevels() {
   return levels;
 }
 
+std::string Game_Info::LevelFolder(int world) { return "Prefabs/Level" + std::to_string(world); }
+
 std::vector<std::vector<int>> Game_Info::DefaultTargetBottles() {
   return {
       {1, 1, 2, 2, 2, 2, 2, 1, 1, 2, 2, 1, 2, 3, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 3, 1, 2, 2, 3, 2, 3, 2, 1, 1,

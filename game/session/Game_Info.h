@@ -2,6 +2,7 @@
 // world, chosen and owned looks, the par table), stored under "Tambolin".
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/session/SaveInfo.h"
@@ -12,6 +13,8 @@ class Game_Info : public SaveInfo {
   static constexpr int kBalls = 22;
   static constexpr int kBottles = 9;
   static const std::vector<int>& DesignedLevels();  // 80, 30, 20, 20, 20
+  // The resource folder of a world's level templates and solutions (world from 1): "Prefabs/Level3".
+  static std::string LevelFolder(int world);
   static std::vector<std::vector<int>> DefaultTargetBottles();
   // What the record holds at most. Coins and frontiers saturate there (a
   // reward past kMaxCoins is cut to it), and a stored value past a limit is

@@ -32,7 +32,10 @@ void Game_Mgr::Reflect(engine::Fields<Game_Mgr>& f) { f("IsUnlock", &Game_Mgr::I
 
 void Game_Mgr::Start() {
   Info = std::make_unique<Game_Info>();
-  KQ::PoolMgr::ReadPoolPre();
+  // The levels are never pooled: their folders are not even looked into.
+  std::vector<std::string> levelFolders;
+  for (int world = 1; world <= Game_Info::kWorlds; ++world) levelFolders.push_back(Game_Info::LevelFolder(world));
+  KQ::PoolMgr::ReadPoolPre(levelFolders);
   KQ::ViewMgr::ShowViewPage<TY_StartPanel>();
   KQ::MusicUtil::Instance()->PlayBGMusic("Music");
 }
@@ -103,7 +106,7 @@ void Game_Mgr::LoadScene() {
   // Past the designed levels a designed layout is drawn; the last one never is.
   if (_levelIndex > designed) _levelValue = engine::Random::Range(1, std::max(2, designed));
 
-  std::string path = "Prefabs/Level" + std::to_string(_worldIndex + 1) + "/level_" + std::to_string(_levelValue);
+  std::string path = Game_Info::LevelFolder(_worldIndex + 1) + "/level_" + std::to_string(_levelValue);
   engine::GameObject* level = engine::Resources::LoadTemplate(path);
   if (!level) throw engine::ContentError(path + ".json: no such level template");
   // A level plays the same from its start whatever was played before it: the

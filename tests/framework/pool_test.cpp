@@ -134,6 +134,22 @@ TEST_F(PoolTest, MissingAndDuplicateTemplatesAreErrorsNamingTheClass) {
   }
 }
 
+TEST_F(PoolTest, SkippedFoldersAreNotLookedInto) {
+  Write("Prefabs/Level1/level_2.json", "not json");
+  EXPECT_NO_THROW(KQ::PoolMgr::ReadPoolPre({"Prefabs/Level1"}));
+  EXPECT_TRUE(KQ::PoolMgr::HasTemplate("Chip"));
+  KQ::PoolMgr::Reset();
+  EXPECT_THROW(KQ::PoolMgr::ReadPoolPre({"Prefabs/Level"}), engine::ContentError);  // a folder, not a name prefix
+}
+
+TEST_F(PoolTest, ATemplateIsReadWhenItsClassIsFirstAskedFor) {
+  Write("Prefabs/Chip.json", R"({"name": "Chip", "components": [{"type": "Chip"}], "children": [ not json )");
+  KQ::PoolMgr::ReadPoolPre();
+  EXPECT_TRUE(KQ::PoolMgr::HasTemplate("Chip"));
+  EXPECT_NE(KQ::PoolMgr::GetPoolPre<Backdrop>(), nullptr);
+  EXPECT_THROW(KQ::PoolMgr::GetPoolPre<Chip>(), engine::ContentError);
+}
+
 TEST_F(PoolTest, PagesGoUnderTheirLayoutContainerAndKeepTheirVisibility) {
   KQ::PoolMgr::ReadPoolPre();
   engine::GameObject* vm = MakeViewMgr();
