@@ -8,6 +8,7 @@
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RecentHistory.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ class SimulatedAudio : public AudioBackend {
 };
 
 // The play record keeps the most recent plays: a long session must not grow it forever.
-constexpr size_t kPlayedLimit = 8192;
+constexpr size_t kPlayedLimit = 1024;
 
 // A clip ends when its position reaches its length, within float noise of summed frame times.
 constexpr double kEndSlack = 1e-9;
@@ -111,8 +112,7 @@ void AudioSystem::Play(AudioSource* s) {
   s->_position = 0;
   if (std::find(_playing.begin(), _playing.end(), Handle<AudioSource>(s)) == _playing.end()) _playing.push_back(s);
   PlayedClip record{s->clip->name, Time::timeAsDouble, Time::frameCount, s->name()};
-  if (_played.size() >= kPlayedLimit) _played.erase(_played.begin(), _played.begin() + kPlayedLimit / 2);
-  _played.push_back(record);
+  AppendRecent(_played, record, kPlayedLimit);
   if (_listener) _listener(record);
 }
 

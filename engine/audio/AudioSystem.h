@@ -43,7 +43,7 @@ class AudioSystem : public EngineExtension {
   // What is in use: Simulated after a fallback.
   AudioBackendKind kind() const { return _kind; }
 
-  // The clips started, oldest first (the most recent few thousand).
+  // The clips started, oldest first (the most recent thousand or so).
   static const std::vector<PlayedClip>& PlayedClips();
   static void ClearPlayedClips();
   // Called at each Play (for --verbose logs); null to stop.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/RecentHistory.h"
 #include "services/async/MainThread.h"
 
 namespace services {
@@ -32,7 +33,7 @@ void LocalAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus
 
 void LocalAnalytics::LogEvent(const std::string& name, std::vector<EventParam> params) {
   if (!_collectionEnabled) return;
-  _events.push_back(_journal->Append(EventJournal::kAnalyticsSink, name, std::move(params)));
+  engine::AppendRecent(_events, _journal->Append(EventJournal::kAnalyticsSink, name, std::move(params)), kKeptEvents);
 }
 
 }  // namespace services

@@ -29,8 +29,10 @@ class LocalAnalytics : public AnalyticsService {
   // Recorded while collection is enabled (the default); dropped otherwise.
   void LogEvent(const std::string& name, std::vector<EventParam> params) override;
 
-  // The events this service recorded, oldest first.
+  // The events this service recorded, oldest first: the most recent few
+  // thousand (the journal's file keeps them all).
   const std::vector<EventRecord>& Events() const { return _events; }
+  static constexpr size_t kKeptEvents = 1024;
   bool collectionEnabled() const { return _collectionEnabled; }
   std::chrono::seconds sessionTimeout() const { return _sessionTimeout; }
   const std::shared_ptr<EventJournal>& journal() const { return _journal; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RecentHistory.h"
 #include "engine/json/Json.h"
 
 namespace fs = std::filesystem;
@@ -63,7 +64,8 @@ void LocalAttribution::Start(const AttributionConfig& config) {
 
 void LocalAttribution::Record(std::string name, std::vector<EventParam> params) {
   for (const auto& [k, v] : _session) params.push_back({k, v});
-  _events.push_back(_journal->Append(EventJournal::kAttributionSink, std::move(name), std::move(params)));
+  engine::AppendRecent(_events, _journal->Append(EventJournal::kAttributionSink, std::move(name), std::move(params)),
+                       kKeptEvents);
 }
 
 void LocalAttribution::TrackEvent(const AttributionEvent& event) {

@@ -30,7 +30,10 @@ class LocalAttribution : public AttributionService {
   // parameters.
   void TrackAdRevenue(const AdRevenue& revenue) override;
 
+  // The lines recorded, oldest first: the most recent few thousand (the
+  // journal's file keeps them all).
   const std::vector<EventRecord>& Events() const { return _events; }
+  static constexpr size_t kKeptEvents = 1024;
   const std::vector<std::pair<std::string, std::string>>& sessionParameters() const { return _session; }
   const AttributionConfig& config() const { return _config; }
 

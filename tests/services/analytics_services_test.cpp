@@ -163,6 +163,28 @@ TEST_F(LocalServicesTest, ASequenceNumberNearTheEndOfItsRangeNeitherOverflowsNor
   EXPECT_NE(contents.errors[0].find("analytics.jsonl:2: \"seq\" 9223372036854775806 is outside"), std::string::npos);
 }
 
+TEST_F(LocalServicesTest, ALongSessionKeepsOnlyItsRecentEventsInMemoryAndEveryOneOnFile) {
+  testsupport::TempDir dir;
+  auto journal = std::make_shared<EventJournal>(dir.path());
+  LocalAnalytics analytics(journal);
+  LocalAttribution attribution(journal);
+  const int logged = static_cast<int>(LocalAnalytics::kKeptEvents) * 2 + 7;
+  for (int i = 1; i <= logged; ++i) {
+    analytics.LogEvent("e" + std::to_string(i), {});
+    attribution.TrackEvent(AttributionEvent("tok000000001"));
+  }
+  for (const auto* events : {&analytics.Events(), &attribution.Events()}) {
+    EXPECT_LE(events->size(), LocalAnalytics::kKeptEvents);
+    EXPECT_GE(events->size(), LocalAnalytics::kKeptEvents / 2);
+    for (size_t i = 1; i < events->size(); ++i) ASSERT_EQ((*events)[i].seq, (*events)[i - 1].seq + 2) << i;
+  }
+  EXPECT_EQ(analytics.Events().back().name, "e" + std::to_string(logged));
+  EXPECT_EQ(attribution.Events().back().seq, 2 * logged);
+  auto contents = EventJournal::ReadFolder(dir.path());
+  EXPECT_EQ(contents.records.size(), static_cast<size_t>(2 * logged));
+  EXPECT_TRUE(contents.errors.empty());
+}
+
 TEST_F(LocalServicesTest, MemoryOnlyJournalWritesNoFile) {
   auto journal = std::make_shared<EventJournal>("");
   LocalAnalytics analytics(journal);
