@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
+#include "game/level/LevelContract.h"
 
 void TY_BottleObjs::Start() {
   const engine::TypeInfo* bottle = engine::TypeRegistry::Instance().Find("TY_Bottle");
@@ -13,7 +14,7 @@ void TY_BottleObjs::Start() {
   std::vector<engine::Handle<engine::GameObject>> children;
   for (engine::Transform* c : transform()->children()) children.push_back(c->gameObject());
   for (auto& child : children)
-    if (child && child->name.find("bottle") != std::string::npos) child->AddComponent(*bottle);
+    if (child && child->name.find(LevelContract::kBottleName) != std::string::npos) child->AddComponent(*bottle);
 }
 
 GLASSFALL_COMPONENT(TY_BottleObjs)

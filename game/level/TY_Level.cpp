@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/level/LevelContract.h"
 #include "game/slingshot/TY_SlingShot.h"
 
 namespace {
@@ -21,8 +22,9 @@ struct NameRule {
   const char* behaviour;
 };
 constexpr NameRule kBehaviours[] = {
-    {"BottleObjs", "TY_BottleObjs"}, {"SlingShot", "TY_SlingShot"}, {"Nodes", "TY_SetActive"},
-    {"Enemy", "TY_Enemy"},           {"Bomb", "TY_Bomb"},
+    {LevelContract::kBottleContainerName, "TY_BottleObjs"}, {LevelContract::kSlingShotName, "TY_SlingShot"},
+    {LevelContract::kBlinkingName, "TY_SetActive"},       {LevelContract::kEnemyName, "TY_Enemy"},
+    {LevelContract::kBombName, "TY_Bomb"},
 };
 
 // Drawing layers by a part of the name, in order: the last match wins.

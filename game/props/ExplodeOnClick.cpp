@@ -3,13 +3,13 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision2D.h"
-#include "game/props/PropTags.h"
+#include "game/level/LevelContract.h"
 #include "game/props/Shatter.h"
 
 void ExplodeOnClick::Start() { _breaker = GetComponent<engine::Fracture2D>(); }
 
 void ExplodeOnClick::OnCollisionEnter2D(engine::Collision2D& collision) {
-  if (_isDes || !collision.CompareTag(props::kGroundTag)) return;
+  if (_isDes || !collision.CompareTag(LevelContract::kGroundTag)) return;
   _isDes = true;
   props::Shatter(gameObject(), _breaker.Get(), props::HitPoint(collision, gameObject()));
 }

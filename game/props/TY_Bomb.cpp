@@ -7,7 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/effects/SpawnEffect.h"
 #include "game/effects/TY_GasExplosionFire.h"
-#include "game/props/PropTags.h"
+#include "game/level/LevelContract.h"
 #include "game/slingshot/TY_Camera.h"
 
 engine::Vec2 TY_Bomb::PushForce(engine::Vec2 bombPosition, engine::Vec2 bodyPosition) {
@@ -18,7 +18,7 @@ engine::Vec2 TY_Bomb::PushForce(engine::Vec2 bombPosition, engine::Vec2 bodyPosi
 }
 
 void TY_Bomb::OnCollisionEnter2D(engine::Collision2D& collision) {
-  if (!collision.CompareTag(props::kBallTag)) return;
+  if (!collision.CompareTag(LevelContract::kBallTag)) return;
   if (!gameObject()->activeInHierarchy()) return;  // already gone off this step
   Explode();
 }

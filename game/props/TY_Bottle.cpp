@@ -8,8 +8,8 @@
 #include "game/effects/SpawnEffect.h"
 #include "game/effects/TY_ScorePopup.h"
 #include "game/effects/TY_SoulEvilDeath.h"
+#include "game/level/LevelContract.h"
 #include "game/looks/LookCatalogue.h"
-#include "game/props/PropTags.h"
 #include "game/props/Shatter.h"
 #include "game/session/Game_Mgr.h"
 
@@ -20,7 +20,7 @@ void TY_Bottle::Start() {
     // Only target bottles change: the looks are all target bottles, and the
     // player must still tell a protected bottle apart.
     const int look = Game_Mgr::Instance()->Info ? Game_Mgr::Instance()->Info->BottleIndex : 0;
-    if (look != 0 && CompareTag(props::kTargetBottleTag))
+    if (look != 0 && CompareTag(LevelContract::kTargetBottleTag))
       if (auto sprite = LookCatalogue::Get().BottleSprite(look)) picture->sprite = sprite;
   }
   _breaker = props::ShatterComponent(gameObject());
@@ -34,7 +34,7 @@ void TY_Bottle::Break(engine::Vec2 hit) {
 
 void TY_Bottle::OnCollisionEnter2D(engine::Collision2D& collision) {
   Game_Mgr* session = Game_Mgr::Instance();
-  if (CompareTag(props::kProtectedBottleTag)) {
+  if (CompareTag(LevelContract::kProtectedBottleTag)) {
     // The first contact is the bottle settling on its support (the ground
     // too): it arms it.
     if (!session->IsWin && isPoison && !_isDes) {
@@ -46,7 +46,7 @@ void TY_Bottle::OnCollisionEnter2D(engine::Collision2D& collision) {
     isPoison = true;
   }
   // Only a target bottle falls for the win: a protected or untagged one on the ground just clinks.
-  if (!collision.CompareTag(props::kGroundTag) || _isDes || !CompareTag(props::kTargetBottleTag)) {
+  if (!collision.CompareTag(LevelContract::kGroundTag) || _isDes || !CompareTag(LevelContract::kTargetBottleTag)) {
     session->PlayBottle();
     return;
   }

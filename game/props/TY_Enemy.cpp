@@ -5,10 +5,10 @@
 #include "engine/physics/Collision2D.h"
 #include "game/effects/SpawnEffect.h"
 #include "game/effects/TY_SoulExplosionPurple.h"
-#include "game/props/PropTags.h"
+#include "game/level/LevelContract.h"
 
 void TY_Enemy::OnCollisionEnter2D(engine::Collision2D& collision) {
-  if (!collision.CompareTag(props::kBallTag)) return;
+  if (!collision.CompareTag(LevelContract::kBallTag)) return;
   gameObject()->SetActive(false);
   effects::SpawnEffect<TY_SoulExplosionPurple>(transform()->position());
 }

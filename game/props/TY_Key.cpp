@@ -5,10 +5,10 @@
 #include "engine/render/Animation.h"
 #include "framework/audio/MusicUtil.h"
 #include "framework/core/DelayTimerTool.h"
-#include "game/props/PropTags.h"
+#include "game/level/LevelContract.h"
 
 void TY_Key::OnCollisionEnter2D(engine::Collision2D& collision) {
-  if (!collision.CompareTag(props::kBallTag)) return;
+  if (!collision.CompareTag(LevelContract::kBallTag)) return;
   gameObject()->SetActive(false);
   if (engine::GameObject* cage = MettleWorldCage.Get())
     if (auto* animator = cage->GetComponent<engine::Animator>()) animator->Play(kOpenAnimation);

@@ -4,13 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision2D.h"
-#include "game/props/PropTags.h"
+#include "game/level/LevelContract.h"
 
 void TY_StoneBlock::OnCollisionEnter2D(engine::Collision2D& collision) {
-  if (IsSetPar || !collision.CompareTag(props::kBallTag)) return;
+  if (IsSetPar || !collision.CompareTag(LevelContract::kBallTag)) return;
   IsSetPar = true;
   // No "Brick" node in the level: the block stays where it is.
-  if (engine::GameObject* brick = engine::GameObject::FindWithTag(props::kBrickTag))
+  if (engine::GameObject* brick = engine::GameObject::FindWithTag(LevelContract::kBrickTag))
     transform()->SetParent(brick->transform(), true);
 }
 

@@ -6,10 +6,10 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/render/Animation.h"
 #include "framework/audio/MusicUtil.h"
-#include "game/props/PropTags.h"
+#include "game/level/LevelContract.h"
 
 void TY_Switch::OnCollisionEnter2D(engine::Collision2D& collision) {
-  if (!collision.CompareTag(props::kBallTag) && !collision.CompareTag(props::kStoneTag)) return;
+  if (!collision.CompareTag(LevelContract::kBallTag) && !collision.CompareTag(LevelContract::kStoneTag)) return;
   // Two parties may begin touching it in the same step, before its collider
   // is out of the simulation: it still fires once.
   if (_thrown) return;

@@ -4,11 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
-#include "game/props/PropTags.h"
+#include "game/level/LevelContract.h"
 
 void TY_Tether::Start() {
   _line = GetComponent<engine::LineRenderer>();
-  if (engine::GameObject* carrier = engine::GameObject::FindWithTag(props::kBrickTag)) _carrier = carrier->transform();
+  if (engine::GameObject* carrier = engine::GameObject::FindWithTag(LevelContract::kBrickTag)) _carrier = carrier->transform();
   if (!_line) return;
   // In this node's own frame: the block hangs still by a turning wheel, then
   // rides round with it, so the wheel's centre stays put in the block's frame

@@ -8,13 +8,14 @@
 #include "engine/input/Script.h"
 #include "game/level/TY_Level.h"
 #include "game/session/Game_Mgr.h"
+#include "game/slingshot/LaunchRules.h"
 #include "game/slingshot/TY_Ball.h"
 #include "game/slingshot/TY_SlingShot.h"
 
 namespace {
 
 constexpr int kMaxWaitFrames = 600;
-constexpr int kDragFrames = 18;
+constexpr int kDragFrames = LaunchRules::kDragFrames;
 
 TY_SlingShot* CurrentSlingShot() {
   if (!Game_Mgr::exists()) return nullptr;

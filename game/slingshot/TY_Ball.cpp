@@ -9,9 +9,11 @@
 #include "engine/render/TrailRenderer.h"
 #include "framework/views/PoolMgr.h"
 #include "framework/views/ViewMgr.h"
+#include "game/level/LevelContract.h"
 #include "game/level/TY_Level.h"
 #include "game/looks/LookCatalogue.h"
 #include "game/session/Game_Mgr.h"
+#include "game/slingshot/LaunchRules.h"
 #include "game/slingshot/TY_SlingShot.h"
 
 void TY_Ball::Awake() {
@@ -35,7 +37,7 @@ void TY_Ball::Initialize() {
 
 void TY_Ball::Fire() {
   if (auto* trail = GetComponent<engine::TrailRenderer>()) trail->time = 5;
-  ScheduleDesSelf(kTurnSeconds);
+  ScheduleDesSelf(LaunchRules::kTurnSeconds);
 }
 
 void TY_Ball::ScheduleDesSelf(float seconds) {
@@ -54,10 +56,10 @@ void TY_Ball::SetSimulated(bool on) {
 }
 
 void TY_Ball::Touched(const std::string& tag) {
-  if (tag == "ground" && !_isDes) {
+  if (tag == LevelContract::kGroundTag && !_isDes) {
     _isDes = true;
-    ScheduleDesSelf(kAfterGroundSeconds);
-  } else if (tag == "laser") {
+    ScheduleDesSelf(LaunchRules::kAfterGroundSeconds);
+  } else if (tag == LevelContract::kLaserTag) {
     KQ::PoolBase* effect = KQ::PoolMgr::GetPoolPre("TY_LightningExplosionBlue", nullptr);
     effect->transform()->SetPosition(transform()->position());
   }

@@ -13,9 +13,6 @@ class Sprite;
 
 class TY_Ball : public KQ::PoolBase {
  public:
-  static constexpr float kTurnSeconds = 7;
-  static constexpr float kAfterGroundSeconds = 2;
-
   bool _isDes = false;
 
   TY_Ball() { IsSole = false; }

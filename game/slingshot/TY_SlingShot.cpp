@@ -16,6 +16,7 @@
 #include "framework/core/DelayTimerTool.h"
 #include "framework/views/PoolMgr.h"
 #include "framework/views/ViewMgr.h"
+#include "game/level/LevelContract.h"
 #include "game/session/Game_Mgr.h"
 #include "game/slingshot/TY_Ball.h"
 #include "game/slingshot/TY_BallsDisplay.h"
@@ -60,15 +61,14 @@ Vec3 Flat(Vec3 v) { return {v.x, v.y, 0}; }
 void TY_SlingShot::Start() {
   _isFollow = ParentMoves(transform());
   Game_Mgr* mgr = Game_Mgr::Instance();
-  mgr->SetBottlesCount(static_cast<int>(engine::GameObject::FindGameObjectsWithTag("pig").size()));
+  mgr->SetBottlesCount(static_cast<int>(engine::GameObject::FindGameObjectsWithTag(LevelContract::kTargetBottleTag).size()));
   _count = _targetCount = mgr->GetTargetBottle();
   KQ::ViewMgr::GetViewPage<TY_BallsDisplay>()->SetBallsCount(_count);
 
   FindParts();
   centre = AnchorsMidpoint();
   SetBands(centre, centre);
-  if (Slingshoot1) Slingshoot1->SetPosition(1, Flat(LeftOrigin->position()));
-  if (Slingshoot2) Slingshoot2->SetPosition(1, Flat(RightOrigin->position()));
+  TieBands();
   CreateBall();
   euler = Base ? Base->rotation() : 0;
   if (ball) SetPouch(ball->transform()->position());
@@ -81,25 +81,21 @@ void TY_SlingShot::Start() {
   for (auto* band : {Slingshoot1.Get(), Slingshoot2.Get()})
     if (band) band->sortingLayerName = "Foreground";
   if (SlingBeltRenderer) SlingBeltRenderer->sortingLayerName = "Gameplay";
-  if (Base) {
-    SetLayer(Base->Find("Sling Shoot_Left"), "Gameplay");
-    SetLayer(Base->Find("Sling Shoot_Right"), "Gameplay");
-  }
+  SetLayer(transform()->Find(LevelContract::kLeftArm), "Gameplay");
+  SetLayer(transform()->Find(LevelContract::kRightArm), "Gameplay");
 }
 
 void TY_SlingShot::FindParts() {
   engine::Transform* root = transform();
-  Base = root->Find("Base");
-  if (Base) {
-    LeftOrigin = Base->Find("Sling Shoot_Left/LeftOrigin2");
-    RightOrigin = Base->Find("Sling Shoot_Right/RightOrigin2");
-  }
+  Base = root->Find(LevelContract::kFrame);
+  LeftOrigin = root->Find(LevelContract::kLeftAnchor);
+  RightOrigin = root->Find(LevelContract::kRightAnchor);
   if (!LeftOrigin) LeftOrigin = root;
   if (!RightOrigin) RightOrigin = root;
-  TrajectoryLine = LineOf(root, "Trajectory Line Renderer");
-  Slingshoot1 = LineOf(root, "Slingshoot Line Renderer 1");
-  Slingshoot2 = LineOf(root, "Slingshoot Line Renderer 2");
-  SlingBeltRenderer = LineOf(root, "SlingBeltRenderer");
+  TrajectoryLine = LineOf(root, LevelContract::kTrajectoryLine);
+  Slingshoot1 = LineOf(root, LevelContract::kLeftBand);
+  Slingshoot2 = LineOf(root, LevelContract::kRightBand);
+  SlingBeltRenderer = LineOf(root, LevelContract::kPouchLine);
   for (auto* line : {Slingshoot1.Get(), Slingshoot2.Get(), SlingBeltRenderer.Get()})
     if (line && line->positionCount() < 2) line->SetPositionCount(2);
 }
@@ -140,14 +136,30 @@ void TY_SlingShot::Update() {
   }
 }
 
-// The pouch springs back halfway each frame; near the rest point the ball is launched.
+void TY_SlingShot::TiltFrame(float degrees) {
+  if (Base) Base->SetRotation(degrees);
+}
+
+// The bands' far ends on the anchors, wherever the frame leans.
+void TY_SlingShot::TieBands() {
+  if (Slingshoot1) Slingshoot1->SetPosition(1, Flat(LeftOrigin->position()));
+  if (Slingshoot2) Slingshoot2->SetPosition(1, Flat(RightOrigin->position()));
+}
+
+// The pouch springs back halfway each frame, and the frame's tilt with it;
+// near the rest point the ball is launched and the frame stands as it was
+// built, so every shot starts from the same pose.
 void TY_SlingShot::Release() {
-  pos += (centre - pos) * 0.5f;
+  pos += (centre - pos) * LaunchRules::kSpringBack;
+  if (Base) TiltFrame(Base->rotation() + (euler - Base->rotation()) * LaunchRules::kSpringBack);
+  TieBands();
   SetBands(pos - offset, pos + offset);
   if (ball) ball->transform()->SetPosition(pos);
   SetPouch(pos);
-  if (Vec3::Distance(pos, centre) >= 0.1f) return;
+  if (Vec3::Distance(pos, centre) >= LaunchRules::kLaunchDistance) return;
   isShot = true;
+  TiltFrame(euler);
+  TieBands();
   if (!ball) return;
   ball->SetSimulated(true);
   engine::Vec2 d = (pos - centre).xy();
@@ -157,30 +169,33 @@ void TY_SlingShot::Release() {
 
 void TY_SlingShot::Pull() {
   if (engine::Input::GetMouseButton(0)) {
+    // The rest point is the anchors' midpoint with the frame in its own pose:
+    // the frame's tilt must not move it, or the same pull would give another
+    // speed and direction once the frame leans.
+    TiltFrame(euler);
     centre = AnchorsMidpoint();
-    if (Slingshoot1) Slingshoot1->SetPosition(1, Flat(LeftOrigin->position()));
-    if (Slingshoot2) Slingshoot2->SetPosition(1, Flat(RightOrigin->position()));
     Vec3 p = PointerWorld() + OnClickOffset;
     pos = {p.x, p.y, 0};
-    velocity = 10 * Vec3::Distance(centre, pos);
-    if (velocity > kMaxForce) {
-      velocity = kMaxForce;
+    velocity = LaunchRules::kSpeedPerUnit * Vec3::Distance(centre, pos);
+    if (velocity > LaunchRules::kMaxSpeed) {
+      velocity = LaunchRules::kMaxSpeed;
       pos = centre + (pos - centre).Normalized() * _maxDis;
     }
     force = velocity;
-    length = PreviewLength(force);
+    length = LaunchRules::PreviewLength(force);
     theta = std::atan2(centre.y - pos.y, centre.x - pos.x);
-    if (Base) Base->SetRotation(pos.x < Base->position().x ? euler + velocity : -(euler + velocity));
+    if (Base) TiltFrame(LaunchRules::FrameTilt(euler, velocity, pos.x < Base->position().x));
+    TieBands();  // to the leaning arms
     float g = engine::Physics2D::gravity().y;
     if (TrajectoryLine) {
       TrajectoryLine->SetPositionCount(std::max(length, 0));
       for (int i = 1; i < length; ++i) {
-        float t = static_cast<float>(i) * 0.05f;
+        float t = static_cast<float>(i) * LaunchRules::kPreviewStep;
         TrajectoryLine->SetPosition(i, {centre.x + t * velocity * std::cos(theta),
                                         centre.y + t * velocity * std::sin(theta) + t * t * g / 2, 0});
       }
     }
-    if (length > 3) {
+    if (LaunchRules::Fires(length)) {
       if (TrajectoryLine) {
         TrajectoryLine->SetEnabled(true);
         TrajectoryLine->SetPosition(0, pos);
@@ -201,13 +216,16 @@ void TY_SlingShot::Pull() {
     if (ball) SetPouch(ball->transform()->position());
   }
   if (engine::Input::GetMouseButtonUp(0)) {
-    if (length > 3 && ball) {
+    if (LaunchRules::Fires(length) && ball) {
       isFire = true;
       ball->Fire();
       if (TrajectoryLine) TrajectoryLine->SetEnabled(false);
       TY_Camera::Instance()->target = ball->transform();
       KQ::MusicUtil::Instance()->PlayEffectMusic("Whoosh Sound", false, false);
       _targetCount -= 1;
+    } else {
+      TiltFrame(euler);  // a pull too short to fire: the frame stands up again with the ball at rest
+      TieBands();
     }
     isOnClick = false;
   }
@@ -216,8 +234,7 @@ void TY_SlingShot::Pull() {
 void TY_SlingShot::Follow() {
   centre = AnchorsMidpoint();
   SetBands(centre, centre);
-  if (Slingshoot1) Slingshoot1->SetPosition(1, Flat(LeftOrigin->position()));
-  if (Slingshoot2) Slingshoot2->SetPosition(1, Flat(RightOrigin->position()));
+  TieBands();
   SetPouch(centre);
 }
 
@@ -236,8 +253,6 @@ void TY_SlingShot::CreateBall() {
   ball = nullptr;
   mgr->LoseLevel("balls");  // nothing when the attempt has already ended
 }
-
-int TY_SlingShot::PreviewLength(float launchSpeed) { return engine::Mathf::RoundToInt(launchSpeed * 0.3f); }
 
 bool TY_SlingShot::IsLoaded() const { return ball && !isFire && !isOnClick; }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "game/slingshot/LaunchRules.h"
 
 namespace engine {
 class LineRenderer;
@@ -15,10 +16,8 @@ class TY_Ball;
 
 class TY_SlingShot : public engine::Behaviour {
  public:
-  static constexpr float kMaxForce = 25;
-
   bool _isFollow = false;
-  float _maxDis = 2.5f;
+  float _maxDis = LaunchRules::kMaxPull;
   int _count = 0;
   int _targetCount = 0;
   int length = 0;
@@ -51,9 +50,6 @@ class TY_SlingShot : public engine::Behaviour {
   void PlaySlingShot();
   // Whether a ball waits in the pouch, ready to be pulled.
   bool IsLoaded() const;
-  // Points of the trajectory preview for a launch speed: speed x 0.3 rounded
-  // to the nearest integer, halves to even. More than 3 points fire.
-  static int PreviewLength(float launchSpeed);
 
  private:
   void Release();
@@ -62,4 +58,6 @@ class TY_SlingShot : public engine::Behaviour {
   engine::Vec3 AnchorsMidpoint() const;
   void SetPouch(engine::Vec3 at);
   void SetBands(engine::Vec3 left, engine::Vec3 right);
+  void TiltFrame(float degrees);
+  void TieBands();
 };

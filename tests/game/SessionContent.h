@@ -35,10 +35,12 @@ inline std::string LevelJson(int n, int pigs) {
       " \"components\": [{\"type\": \"BoxCollider2D\", \"size\": [60, 1]}]}, ";
   return "{\"name\": \"level_" + std::to_string(n) + "\", \"children\": [" + ground +
          "{\"name\": \"SlingShot\", \"transform\": {\"position\": [-7, -3]}, \"children\": ["
-         // The frame turns about the anchors' midpoint, so the rest point stays put while pulling.
-         "{\"name\": \"Base\", \"transform\": {\"position\": [0, 1.3]}, \"children\": ["
-         "{\"name\": \"Sling Shoot_Left\", \"children\": [{\"name\": \"LeftOrigin2\", \"transform\": {\"position\": [-0.3, 0]}}]},"
-         "{\"name\": \"Sling Shoot_Right\", \"children\": [{\"name\": \"RightOrigin2\", \"transform\": {\"position\": [0.3, 0]}}]}]}" +
+         // The frame leans about its foot, 1.3 below the band anchors.
+         "{\"name\": \"Base\", \"children\": ["
+         "{\"name\": \"Sling Shoot_Left\", \"transform\": {\"position\": [0, 1.3]},"
+         " \"children\": [{\"name\": \"LeftOrigin2\", \"transform\": {\"position\": [-0.3, 0]}}]},"
+         "{\"name\": \"Sling Shoot_Right\", \"transform\": {\"position\": [0, 1.3]},"
+         " \"children\": [{\"name\": \"RightOrigin2\", \"transform\": {\"position\": [0.3, 0]}}]}]}" +
          lines + "]}, " + bottles + "]}";
 }
 

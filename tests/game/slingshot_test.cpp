@@ -28,6 +28,7 @@
 #include "game/session/Game_Mgr.h"
 #include "game/slingshot/TY_Ball.h"
 #include "game/slingshot/TY_BallsDisplay.h"
+#include "game/slingshot/LaunchRules.h"
 #include "game/slingshot/TY_Camera.h"
 #include "game/slingshot/TY_SlingShot.h"
 #include "screens/panels/TY_FailPanel.h"
@@ -121,7 +122,56 @@ TEST(SlingShotPreview, HalvesRoundToEven) {
       {25, 8},           // 7.5: the longest pull
       {10, 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(TY_SlingShot::PreviewLength(c.speed), c.points) << c.speed;
+  for (const Case& c : cases) EXPECT_EQ(LaunchRules::PreviewLength(c.speed), c.points) << c.speed;
+}
+
+// The shipped first level, pulled as a player pulls it, shot after shot: the
+// frame tilts about the rest point, so the same pull does the same on every
+// shot, and the frame stands up again before the next ball is loaded.
+TEST_F(SlingShotTest, OnAShippedLevelEveryPullFiresAsTheRulesSayOnEveryShot) {
+  for (const char* part : {"Sprites", "Materials", "Prefabs/Level1/level_1.json"}) content.CopyFromContent(part);
+  TY_SlingShot* s = Start(1);  // par 1: four balls
+  ASSERT_EQ(s->GetCount(), 4);
+  const engine::Vec3 rest = s->centre;
+  const float euler = s->euler;
+  struct Case {
+    float pull;
+    float angle;  // degrees of the pull's direction; the ball flies the other way, off to the left
+    bool fires;
+  };
+  const float shortest = 7.0f / 6.0f + 0.01f;
+  const Case cases[] = {
+      {1.15f, 0, false}, {shortest, 0, true},  {1.15f, 0, false}, {2.5f, -30, true},
+      {1.15f, -30, false}, {shortest, -20, true}, {1.15f, 10, false}, {shortest, 0, true},
+  };
+  int fired = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "pull " << c.pull << " after " << fired << " shots");
+    ASSERT_TRUE(s->IsLoaded());
+    EXPECT_NEAR(s->Base->rotation(), euler, 1e-4) << "the frame stands as built when a ball is loaded";
+    EXPECT_NEAR(engine::Vec3::Distance(s->ball->transform()->position(), rest), 0, 1e-4);
+    const float a = c.angle * 3.14159265f / 180;
+    const engine::Vec2 pull{c.pull * std::cos(a), c.pull * std::sin(a)};
+    PressWorld(rest.xy());
+    for (int i = 1; i <= 18; ++i) MoveWorld(rest.xy() + pull * (i / 18.0f));
+    EXPECT_NEAR(std::fabs(s->Base->rotation() - euler), 10 * c.pull, 1e-2) << "the frame leans by the pull";
+    EXPECT_NEAR(engine::Vec3::Distance(s->centre, rest), 0, 1e-4) << "the rest point moved with the tilt";
+    Release();
+    ASSERT_EQ(s->isFire, c.fires);
+    if (!c.fires) {
+      EXPECT_NEAR(s->Base->rotation(), euler, 1e-4);
+      continue;
+    }
+    ++fired;
+    Settle(s);
+    ASSERT_TRUE(s->isShot);
+    EXPECT_NEAR(s->Base->rotation(), euler, 1e-4) << "back in its pose at the launch";
+    EXPECT_NEAR(s->ball->GetComponent<engine::Rigidbody2D>()->velocity().Magnitude(), 10 * c.pull, 1e-3);
+    for (int i = 0; i < 600 && !s->IsLoaded() && !mgr->IsFail; ++i) RunFrames(1);
+    EXPECT_EQ(s->GetCount(), 4 - fired);
+  }
+  EXPECT_EQ(fired, 4);
+  EXPECT_TRUE(mgr->IsFail) << "four firing pulls use up the level's four balls";
 }
 
 TEST_F(SlingShotTest, AtRestTheBallSitsInThePouchBetweenTheBandsOnTheirLayers) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/level/LevelContract.h"
 #include "game/session/Game_Info.h"
 #include "tools/levelgen/JsonLayout.h"
 
@@ -16,6 +17,7 @@ namespace levels {
 namespace {
 
 using engine::Json;
+namespace names = LevelContract;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -65,7 +67,7 @@ void AddPicture(Json& node, Json sprite, bool blink) {
     node["components"].insert(node["components"].begin(), std::move(sprite));
     return;
   }
-  Json blinking = Node("Nodes", {0, 0});
+  Json blinking = Node(names::kBlinkingName, {0, 0});
   AddComp(blinking, std::move(sprite));
   AddChild(node, std::move(blinking));
 }
@@ -261,7 +263,7 @@ class LevelBuilder {
       blocks["children"] = std::move(_blocks);
       children.push_back(std::move(blocks));
     }
-    Json bottles = Node("BottleObjs", {0, 0});
+    Json bottles = Node(names::kBottleContainerName, {0, 0});
     bottles["children"] = std::move(_bottles);
     children.push_back(std::move(bottles));
     if (!_slingshot.is_null()) children.push_back(std::move(_slingshot));
@@ -477,7 +479,8 @@ class LevelBuilder {
       if (target) ++_targets;
       ++_bodies;
       V2 at{cx, bottom + kBottleBottom};
-      Json n = Node("bottle " + std::to_string(++_bottleCount), at, 0, {1, 1}, target ? "pig" : "bottle");
+      Json n = Node(std::string(names::kBottleName) + " " + std::to_string(++_bottleCount), at, 0, {1, 1},
+                    target ? names::kTargetBottleTag : names::kProtectedBottleTag);
       AddComp(n, SpriteC(target ? "bottle_target" : "bottle_protected"));
       AddComp(n, BodyC("Dynamic", 0.6));
       AddComp(n, Json{{"type", "PolygonCollider2D"}, {"friction", 0.5}, {"points", Points(BottleOutline())}});
@@ -491,10 +494,10 @@ class LevelBuilder {
     std::string name;
     Json n;
     if (k == "crate" || k == "stone" || k == "ice") {
-      static const std::map<std::string, std::string> names{{"crate", "WoodBlock"}, {"stone", "Stone"}, {"ice", "Ice Block"}};
+      static const std::map<std::string, std::string> nodeNames{{"crate", "WoodBlock"}, {"stone", "Stone"}, {"ice", "Ice Block"}};
       static const std::map<std::string, std::string> sprites{{"crate", "block_wood"}, {"stone", "block_stone"}, {"ice", "block_ice"}};
-      name = NextName(names.at(k));
-      n = Node(name, c, 0, {s.w / 0.5, s.h / 0.5}, k == "stone" ? "stone" : "");
+      name = NextName(nodeNames.at(k));
+      n = Node(name, c, 0, {s.w / 0.5, s.h / 0.5}, k == "stone" ? names::kStoneTag : "");
       AddComp(n, SpriteC(sprites.at(k)));
       double area = s.w * s.h / 0.25;
       double density = k == "stone" ? 3.0 : k == "ice" ? 0.8 : 1.0;
@@ -630,7 +633,7 @@ class LevelBuilder {
     }
     AddComp(plate, SpriteC("platform"));
     AddComp(plate, BoxC(1, kPlateThickness, 0.8));
-    Json node = Node(name, centre, 0, {1, 1}, a.Flag("brick") ? "Brick" : "");
+    Json node = Node(name, centre, 0, {1, 1}, a.Flag("brick") ? names::kBrickTag : "");
     AddComp(node, BodyC("Kinematic"));
     Json mover = {{"type", "TY_Move"}};
     if (a.Flag("off")) mover["enabled"] = false;
@@ -672,22 +675,24 @@ class LevelBuilder {
     PlaceSlingshot(a.Num("x", frame::kSlingX), frame::kGroundTop, nullptr, a.line());
   }
 
-  // The slingshot: the frame ("Base") with its two arm pictures and band
-  // anchors, the aiming line, the two bands and the pouch line.
+  // The slingshot: the frame ("Base", at the foot it leans on) with its two
+  // arm pictures and band anchors, the aiming line, the two bands and the
+  // pouch line.
   void PlaceSlingshot(double x, double footY, Json* parent, int line) {
     _slingshotPlaced = true;
     if (!parent) _pouch = {x, footY + frame::kPouchHeight};
     if (!parent && (x < frame::kMinX + 0.6 || x > frame::kMaxX - 0.6))
       throw DesignError(Where(_world.file, line, "the slingshot stands outside the level's range"));
-    Json sling = Node("SlingShot", {x, footY});
-    Json base = Node("Base", {0, 0});
-    const double armY = frame::kPouchHeight - 0.72;  // the arm pictures' band tips sit 0.72 above their centre
-    Json left = Node("Sling Shoot_Left", {0, armY});
+    Json sling = Node(names::kSlingShotName, {x, footY});
+    Json base = Node(names::kFrame, {0, 0});
+    const double tipY = 0.72;  // the arm pictures' band tips sit this far above their centre
+    auto leaf = [](const char* path) { return std::string(path).substr(std::string(path).rfind('/') + 1); };
+    Json left = Node(leaf(names::kLeftArm), {0, frame::kPouchHeight - tipY});
     AddComp(left, SpriteC("slingshot_left", "Gameplay", 2));
-    AddChild(left, Node("LeftOrigin2", {-0.35, 0.72}));
-    Json right = Node("Sling Shoot_Right", {0, armY});
+    AddChild(left, Node(leaf(names::kLeftAnchor), {-0.35, tipY}));
+    Json right = Node(leaf(names::kRightArm), {0, frame::kPouchHeight - tipY});
     AddComp(right, SpriteC("slingshot_right", "Gameplay", 0));
-    AddChild(right, Node("RightOrigin2", {0.35, 0.72}));
+    AddChild(right, Node(leaf(names::kRightAnchor), {0.35, tipY}));
     AddChild(base, std::move(left));
     AddChild(base, std::move(right));
     AddChild(sling, std::move(base));
@@ -705,11 +710,10 @@ class LevelBuilder {
     Json white = Json::array({1, 1, 1, 1});
     // The aiming dots: wide enough (about 18 px on screen) that a dot with its
     // dark rim reads on every backdrop; one dot per 0.32 units of the line.
-    AddChild(sling, line_("Trajectory Line Renderer", "trajectory_dots", 0.3, true, white,
-                          Json::array({1, 1, 1, 0.25})));
-    AddChild(sling, line_("Slingshoot Line Renderer 1", "slingshot_band", 0.14, false, white, white));
-    AddChild(sling, line_("Slingshoot Line Renderer 2", "slingshot_band", 0.14, false, white, white));
-    AddChild(sling, line_("SlingBeltRenderer", "slingshot_pouch", 0.24, false, white, white));
+    AddChild(sling, line_(names::kTrajectoryLine, "trajectory_dots", 0.3, true, white, Json::array({1, 1, 1, 0.25})));
+    AddChild(sling, line_(names::kLeftBand, "slingshot_band", 0.14, false, white, white));
+    AddChild(sling, line_(names::kRightBand, "slingshot_band", 0.14, false, white, white));
+    AddChild(sling, line_(names::kPouchLine, "slingshot_pouch", 0.24, false, white, white));
     if (parent) AddChild(*parent, std::move(sling));
     else _slingshot = std::move(sling);
   }
@@ -825,7 +829,7 @@ class LevelBuilder {
     AddComp(e1, SpriteC("laser_emitter", "Foreground", 3));
     Json e2 = Node("Pos2", p2, angle + 180);
     AddComp(e2, SpriteC("laser_emitter", "Foreground", 3));
-    Json beam = Node("Beam", {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2}, angle, {1, 1}, "laser");
+    Json beam = Node("Beam", {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2}, angle, {1, 1}, names::kLaserTag);
     AddComp(beam, Json{{"type", "LineRenderer"},
                        {"positions", Json::array({Vec3J(p1.x, p1.y), Vec3J(p2.x, p2.y)})},
                        {"startWidth", 0.2},
@@ -885,7 +889,7 @@ class LevelBuilder {
     if (time <= 0) a.Fail("time= must be positive");
     double k = size / kBladeArt;
     std::string name = NextName("Rotatingblade");
-    Json blade = Node(name, {x, y}, 0, {1, 1}, a.Flag("brick") ? "Brick" : "");
+    Json blade = Node(name, {x, y}, 0, {1, 1}, a.Flag("brick") ? names::kBrickTag : "");
     AddComp(blade, BodyC("Kinematic"));
     AddComp(blade, Json{{"type", "TY_Rotate"},
                         {"Angles", dir == "cw" ? -360 : 360},
@@ -918,7 +922,7 @@ class LevelBuilder {
     if (dir != "cw" && dir != "ccw") a.Fail("dir=" + dir + " (cw or ccw)");
     if (time <= 0) a.Fail("time= must be positive");
     std::string name = NextName("Wheel");
-    Json wheel = Node(name, {x, y}, 0, {1, 1}, a.Flag("brick") ? "Brick" : "");
+    Json wheel = Node(name, {x, y}, 0, {1, 1}, a.Flag("brick") ? names::kBrickTag : "");
     AddComp(wheel, SpriteC("rail_wheel", "Gameplay"));
     AddComp(wheel, BodyC("Kinematic"));
     AddComp(wheel, CircleC(0.14));
@@ -971,7 +975,7 @@ class LevelBuilder {
   }
 
   Json Ground() const {
-    Json g = Node("Ground", {2, frame::kGroundTop - 1}, 0, {1, 1}, "ground");
+    Json g = Node("Ground", {2, frame::kGroundTop - 1}, 0, {1, 1}, names::kGroundTag);
     AddComp(g, BoxC(44, 2, 0.8));
     for (int i = 0; i < 11; ++i) {
       double x = -18 + 4 * i;

@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "game/level/LevelContract.h"
 #include "game/session/Game_Info.h"
 #include "tools/levelgen/Builder.h"
 
@@ -27,6 +28,7 @@ namespace {
 using engine::GameObject;
 using engine::Json;
 using engine::Transform;
+namespace names = LevelContract;
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -53,11 +55,12 @@ class Checker {
       Problem("", "the root carries components (the game attaches TY_Level itself)");
     Walk(root, [&](GameObject* go) { Visit(go); });
     Slingshot();
-    if (_r.targets == 0) Problem("", "no target bottle (no node tagged \"pig\")");
-    if (!_ground) Problem("", "no ground (no node tagged \"ground\" with a collider)");
+    if (_r.targets == 0) Problem("", std::string("no target bottle (no node tagged \"") + names::kTargetBottleTag + "\")");
+    if (!_ground) Problem("", std::string("no ground (no node tagged \"") + names::kGroundTag + "\" with a collider)");
     if (_r.bodies + 1 > frame::kMaxBodies)
       Problem("", std::to_string(_r.bodies + 1) + " bodies with the ball (at most " + std::to_string(frame::kMaxBodies) + ")");
-    if (_stoneBlocks && !_brick) Problem("", "stone blocks but no node tagged \"Brick\" for them to join");
+    if (_stoneBlocks && !_brick)
+      Problem("", std::string("stone blocks but no node tagged \"") + names::kBrickTag + "\" for them to join");
   }
 
  private:
@@ -106,9 +109,9 @@ class Checker {
   void Visit(GameObject* go) {
     std::string where = PathOf(go);
     const std::string& name = go->name;
-    if (Contains(name, "SlingShot")) _slings.push_back(go);
-    if (go->tag == "ground" && go->GetComponent<engine::Collider2D>()) _ground = true;
-    if (go->tag == "Brick") _brick = true;
+    if (Contains(name, names::kSlingShotName)) _slings.push_back(go);
+    if (go->tag == names::kGroundTag && go->GetComponent<engine::Collider2D>()) _ground = true;
+    if (go->tag == names::kBrickTag) _brick = true;
     for (auto* rb : go->GetComponents<engine::Rigidbody2D>()) {
       (void)rb;
       ++_r.bodies;
@@ -123,11 +126,11 @@ class Checker {
       }
       const std::string& sprite = sr->sprite->path;
       if ((sprite == "Sprites/bomb" || sprite == "Sprites/bomb_barrel" || sprite == "Sprites/timer_bomb") &&
-          !Contains(name, "Bomb"))
+          !Contains(name, names::kBombName))
         Problem(where, "shows a bomb but its name lacks \"Bomb\" (no TY_Bomb would be attached)");
-      if (sprite.rfind("Sprites/enemy_", 0) == 0 && !Contains(name, "Enemy"))
+      if (sprite.rfind("Sprites/enemy_", 0) == 0 && !Contains(name, names::kEnemyName))
         Problem(where, "shows an enemy but its name lacks \"Enemy\" (no TY_Enemy would be attached)");
-      if (sprite.rfind("Sprites/ledge_", 0) == 0 && name != "Nodes" && !Contains(name, "Ledge") &&
+      if (sprite.rfind("Sprites/ledge_", 0) == 0 && name != names::kBlinkingName && !Contains(name, "Ledge") &&
           !Contains(name, "Obstacle") && !Contains(name, "ledge"))
         Problem(where, "a ledge picture on a node not named Ledge or Obstacle (wrong drawing layer)");
     }
@@ -142,7 +145,7 @@ class Checker {
 
     Bottle(go, where);
 
-    if (name == "Nodes" || Contains(name, "Nodes")) {
+    if (Contains(name, names::kBlinkingName)) {
       Transform* parent = go->transform()->parent();
       if (!parent || !parent->gameObject()->GetComponent<engine::Collider2D>())
         Problem(where, "a blinking node whose parent has no collider to switch");
@@ -193,16 +196,17 @@ class Checker {
       if (!go->GetComponent<engine::LineRenderer>()) Problem(where, "a laser without its own LineRenderer for the arc");
       bool beam = false;
       Walk(go, [&](GameObject* g) {
-        if (g->tag == "laser")
+        if (g->tag == names::kLaserTag)
           for (auto* col : g->GetComponents<engine::Collider2D>())
             if (col->isTrigger) beam = true;
       });
-      if (!beam) Problem(where, "a laser without a trigger collider tagged \"laser\"");
+      if (!beam) Problem(where, std::string("a laser without a trigger collider tagged \"") + names::kLaserTag + "\"");
     }
     if (FindByType(go, "TY_StoneBlock")) ++_stoneBlocks;
 
     // Content stays in the level's range (the ground runs wider on purpose).
-    if (go->tag != "ground" && !(go->transform()->parent() && go->transform()->parent()->gameObject()->tag == "ground") &&
+    if (go->tag != names::kGroundTag &&
+        !(go->transform()->parent() && go->transform()->parent()->gameObject()->tag == names::kGroundTag) &&
         (go->GetComponent<engine::Collider2D>() || go->GetComponent<engine::SpriteRenderer>())) {
       float x = go->transform()->position().x;
       if (x < frame::kMinX - 0.01f || x > frame::kMaxX + 0.01f)
@@ -219,18 +223,20 @@ class Checker {
   }
 
   void Bottle(GameObject* go, const std::string& where) {
-    bool tagged = go->tag == "pig" || go->tag == "bottle";
+    bool tagged = go->tag == names::kTargetBottleTag || go->tag == names::kProtectedBottleTag;
     Transform* parent = go->transform()->parent();
-    bool inContainer = parent && Contains(parent->gameObject()->name, "BottleObjs");
-    bool named = Contains(go->name, "bottle");
+    bool inContainer = parent && Contains(parent->gameObject()->name, names::kBottleContainerName);
+    bool named = Contains(go->name, names::kBottleName);
     if (inContainer && named && !tagged)
-      Problem(where, "a bottle that is neither a target (\"pig\") nor protected (\"bottle\")");
+      Problem(where, std::string("a bottle that is neither a target (\"") + names::kTargetBottleTag +
+                         "\") nor protected (\"" + names::kProtectedBottleTag + "\")");
     if (!tagged) return;
     if (!inContainer || !named) {
-      Problem(where, "a tagged bottle must be a child named with \"bottle\" of a node named with \"BottleObjs\"");
+      Problem(where, std::string("a tagged bottle must be a child named with \"") + names::kBottleName +
+                         "\" of a node named with \"" + names::kBottleContainerName + "\"");
       return;
     }
-    if (go->tag == "pig") ++_r.targets;
+    if (go->tag == names::kTargetBottleTag) ++_r.targets;
     else ++_r.protectedBottles;
     auto* sr = go->GetComponent<engine::SpriteRenderer>();
     if (!sr || !sr->sprite) Problem(where, "a bottle without a picture");
@@ -247,22 +253,22 @@ class Checker {
 
   void Slingshot() {
     if (_slings.size() != 1) {
-      Problem("", std::to_string(_slings.size()) + " nodes named with \"SlingShot\" (exactly one expected)");
+      Problem("", std::to_string(_slings.size()) + " nodes named with \"" + names::kSlingShotName +
+                      "\" (exactly one expected)");
       if (_slings.empty()) return;
     }
     GameObject* s = _slings.front();
     std::string where = PathOf(s);
     Transform* t = s->transform();
-    for (const char* arm : {"Base/Sling Shoot_Left", "Base/Sling Shoot_Right"}) {
+    for (const char* arm : {names::kLeftArm, names::kRightArm}) {
       Transform* a = t->Find(arm);
       if (!a) Problem(where, std::string("no child ") + arm);
       else if (auto* sr = a->gameObject()->GetComponent<engine::SpriteRenderer>(); !sr || !sr->sprite)
         Problem(where + "/" + arm, "the arm has no picture");
     }
-    for (const char* anchor : {"Base/Sling Shoot_Left/LeftOrigin2", "Base/Sling Shoot_Right/RightOrigin2"})
+    for (const char* anchor : {names::kLeftAnchor, names::kRightAnchor})
       if (!t->Find(anchor)) Problem(where, std::string("no band anchor ") + anchor);
-    for (const char* line : {"Trajectory Line Renderer", "Slingshoot Line Renderer 1", "Slingshoot Line Renderer 2",
-                             "SlingBeltRenderer"}) {
+    for (const char* line : names::kSlingShotLines) {
       Transform* l = nullptr;
       for (Transform* c : t->children())
         if (c->gameObject()->name == line) l = c;

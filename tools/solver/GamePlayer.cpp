@@ -13,6 +13,7 @@
 #include "engine/resources/SceneManager.h"
 #include "framework/core/SessionLog.h"
 #include "framework/views/ViewMgr.h"
+#include "game/level/LevelContract.h"
 #include "game/level/TY_Level.h"
 #include "game/session/Game_Mgr.h"
 #include "game/slingshot/TY_SlingShot.h"
@@ -56,7 +57,7 @@ PlayResult GamePlayer::Play(const std::vector<Shot>& shots) {
     mgr->StartGame(_world - 1, _level);
     app.Step();  // the level assembles and loads its first ball
     std::vector<std::pair<engine::Handle<engine::GameObject>, engine::Vec2>> targets;
-    for (engine::GameObject* t : engine::GameObject::FindGameObjectsWithTag("pig"))
+    for (engine::GameObject* t : engine::GameObject::FindGameObjectsWithTag(LevelContract::kTargetBottleTag))
       targets.push_back({t, t->transform()->position().xy()});
     TY_SlingShot* sling = mgr->Level() ? mgr->Level()->SlingShot.Get() : nullptr;
     int shotsAtStart = sling ? sling->GetCount() : 0;

@@ -24,8 +24,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "game/level/LevelContract.h"
 #include "game/props/TY_Move.h"
 #include "game/props/TY_SetActive.h"
+#include "game/slingshot/LaunchRules.h"
 
 namespace solver {
 
@@ -34,6 +36,8 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+namespace names = LevelContract;
+namespace rules = LaunchRules;
 
 // What one play of a level has come to; the stand-ins report into it.
 struct Session {
@@ -63,7 +67,7 @@ struct Session {
 
 Session* g_session = nullptr;
 
-bool IsBall(const engine::Collision2D& c) { return c.CompareTag("Bird"); }
+bool IsBall(const engine::Collision2D& c) { return c.CompareTag(names::kBallTag); }
 
 // ---- stand-ins for the game's rules ----
 
@@ -72,17 +76,17 @@ class ModelBottle : public engine::Behaviour {
   void OnCollisionEnter2D(engine::Collision2D& c) override {
     Session& s = *g_session;
     if (_broken) return;
-    if (gameObject()->tag == "bottle") {
+    if (gameObject()->tag == names::kProtectedBottleTag) {
       if (!s.won && _armed) {
         Break();
         s.Lose("bottle");
       }
       _armed = true;
     }
-    if (!c.CompareTag("ground")) return;
+    if (!c.CompareTag(names::kGroundTag)) return;
     _broken = true;
     Break();
-    if (gameObject()->tag == "pig") ++s.fallen;
+    if (gameObject()->tag == names::kTargetBottleTag) ++s.fallen;
     s.RemoveBottle();
   }
 
@@ -134,7 +138,7 @@ class ModelSwitch : public engine::Behaviour {
   engine::Handle<TY_Move> Move;
   static void Reflect(engine::Fields<ModelSwitch>& f) { f("Move", &ModelSwitch::Move); }
   void OnCollisionEnter2D(engine::Collision2D& c) override {
-    if (!IsBall(c) && !c.CompareTag("stone")) return;
+    if (!IsBall(c) && !c.CompareTag(names::kStoneTag)) return;
     if (Move) Move->SetEnabled(true);
     if (auto* col = GetComponent<engine::Collider2D>()) col->SetEnabled(false);
   }
@@ -176,7 +180,7 @@ class ModelLaser : public engine::Behaviour {
 class ModelExplodeOnClick : public engine::Behaviour {
  public:
   void OnCollisionEnter2D(engine::Collision2D& c) override {
-    if (_broken || !c.CompareTag("ground")) return;
+    if (_broken || !c.CompareTag(names::kGroundTag)) return;
     _broken = true;
     engine::Destroy(gameObject());
   }
@@ -230,17 +234,17 @@ class ModelBall : public engine::Behaviour {
   void Fire() {
     _grounded = false;
     Cancel();
-    _end = Invoke(7, [this] { TimeUp(); });
+    _end = Invoke(rules::kTurnSeconds, [this] { TimeUp(); });
   }
   void Cancel() {
     if (_end) CancelInvoke(_end);
     _end = {};
   }
   void OnCollisionEnter2D(engine::Collision2D& c) override {
-    if (_grounded || !c.CompareTag("ground")) return;
+    if (_grounded || !c.CompareTag(names::kGroundTag)) return;
     _grounded = true;
     Cancel();
-    _end = Invoke(2, [this] { TimeUp(); });
+    _end = Invoke(rules::kAfterGroundSeconds, [this] { TimeUp(); });
   }
   // Ends the turn before its time (the model's fast-forward).
   void End() {
@@ -261,17 +265,14 @@ class ModelBall : public engine::Behaviour {
   engine::RoutineId _end;
 };
 
-// The preview's point count: force x 0.3 rounded half to even.
-int PreviewLength(float force) { return static_cast<int>(std::nearbyint(force * 0.3f)); }
-
 void ModelSling::Start() {
   Session& s = *g_session;
-  _left = transform()->Find("Base/Sling Shoot_Left/LeftOrigin2");
-  _right = transform()->Find("Base/Sling Shoot_Right/RightOrigin2");
-  _balls = s.par + 3;
+  _left = transform()->Find(names::kLeftAnchor);
+  _right = transform()->Find(names::kRightAnchor);
+  _balls = s.par + rules::kExtraShots;
   s.shotsLeft = _balls;
   _ball = GameObject::Create("Ball");
-  _ball->tag = "Bird";
+  _ball->tag = names::kBallTag;
   _body = _ball->AddComponent<engine::Rigidbody2D>();
   _body->mass = ballSettings.mass;
   _body->bullet = true;
@@ -343,10 +344,10 @@ void ModelSling::Update() {
       return;
     }
     case State::Releasing: {
-      _pos = _pos + (centre - _pos) * 0.5f;
+      _pos = _pos + (centre - _pos) * rules::kSpringBack;
       PlaceBall(_pos);
       Vec2 d = _pos - centre;
-      if (d.Magnitude() < 0.1f) {
+      if (d.Magnitude() < rules::kLaunchDistance) {
         _state = State::Flying;
         _flightFrames = 0;
         _body->simulated = true;
@@ -369,25 +370,21 @@ void ModelSling::Update() {
     case State::Pulling: {
       ++_pullFrame;
       const Shot& shot = shots[_next];
-      if (_pullFrame <= 19) {
-        // Frame 1 presses on the ball; frames 2..19 move the pointer out to the pull.
-        float k = static_cast<float>(_pullFrame - 1) / 18.0f;
+      if (_pullFrame <= rules::kDragFrames + 1) {
+        // Frame 1 presses on the ball; the next kDragFrames move the pointer out to the pull.
+        float k = static_cast<float>(_pullFrame - 1) / static_cast<float>(rules::kDragFrames);
         Vec2 pointer = centre + Vec2{shot.dx, shot.dy} * k;
         _pos = pointer;
-        float velocity = 10 * (_pos - centre).Magnitude();
-        if (velocity > 25) {
-          velocity = 25;
-          Vec2 d = _pos - centre;
-          _pos = centre + d * (2.5f / d.Magnitude());
-        }
-        _force = velocity;
-        _length = PreviewLength(_force);
-        PlaceBall(_length > 3 ? _pos : centre);
+        float distance = (_pos - centre).Magnitude();
+        if (distance * rules::kSpeedPerUnit > rules::kMaxSpeed) _pos = centre + (_pos - centre) * (rules::kMaxPull / distance);
+        _force = rules::SpeedOf(distance);
+        _length = rules::PreviewLength(_force);
+        PlaceBall(rules::Fires(_length) ? _pos : centre);
         return;
       }
-      // Frame 20: let go.
+      // The frame after: let go.
       ++_next;
-      if (_length > 3) {
+      if (rules::Fires(_length)) {
         ++s.fired;
         --s.shotsLeft;
         _state = State::Releasing;
@@ -429,7 +426,7 @@ void Substitute(engine::Json& node, bool& timed) {
     node["components"] = std::move(kept);
   }
   std::string name = node.value("name", "");
-  if (name.find("Nodes") != std::string::npos) timed = true;
+  if (name.find(names::kBlinkingName) != std::string::npos) timed = true;
   if (node.contains("children"))
     for (auto& child : node["children"]) Substitute(child, timed);
 }
@@ -438,13 +435,13 @@ bool Has(const std::string& s, const char* part) { return s.find(part) != std::s
 
 void AttachRules(GameObject* go, ModelSling*& sling) {
   const std::string& name = go->name;
-  if (Has(name, "BottleObjs"))
+  if (Has(name, names::kBottleContainerName))
     for (engine::Transform* c : go->transform()->children())
-      if (Has(c->gameObject()->name, "bottle")) c->gameObject()->AddComponent<ModelBottle>();
-  if (Has(name, "SlingShot")) sling = go->AddComponent<ModelSling>();
-  if (Has(name, "Nodes")) go->AddComponent<TY_SetActive>();
-  if (Has(name, "Enemy")) go->AddComponent<ModelEnemy>();
-  if (Has(name, "Bomb")) go->AddComponent<ModelBomb>();
+      if (Has(c->gameObject()->name, names::kBottleName)) c->gameObject()->AddComponent<ModelBottle>();
+  if (Has(name, names::kSlingShotName)) sling = go->AddComponent<ModelSling>();
+  if (Has(name, names::kBlinkingName)) go->AddComponent<TY_SetActive>();
+  if (Has(name, names::kEnemyName)) go->AddComponent<ModelEnemy>();
+  if (Has(name, names::kBombName)) go->AddComponent<ModelBomb>();
   std::vector<engine::Transform*> kids = go->transform()->children();
   for (engine::Transform* c : kids) AttachRules(c->gameObject(), sling);
 }
@@ -492,15 +489,15 @@ LevelModel::LevelModel(const std::string& path, int par) : _path(path), _par(par
     throw std::runtime_error(e.what());
   }
   std::function<engine::Transform*(engine::Transform*)> find = [&](engine::Transform* t) -> engine::Transform* {
-    if (Has(t->gameObject()->name, "SlingShot")) return t;
+    if (Has(t->gameObject()->name, names::kSlingShotName)) return t;
     for (engine::Transform* c : t->children())
       if (engine::Transform* f = find(c)) return f;
     return nullptr;
   };
   engine::Transform* sling = find(tpl->transform());
   if (!sling) throw std::runtime_error(path + ": no slingshot");
-  engine::Transform* l = sling->Find("Base/Sling Shoot_Left/LeftOrigin2");
-  engine::Transform* r = sling->Find("Base/Sling Shoot_Right/RightOrigin2");
+  engine::Transform* l = sling->Find(names::kLeftAnchor);
+  engine::Transform* r = sling->Find(names::kRightAnchor);
   if (!l || !r) throw std::runtime_error(path + ": the slingshot has no band anchors");
   _pouch = {(l->position().x + r->position().x) / 2, (l->position().y + r->position().y) / 2};
 }
@@ -520,7 +517,7 @@ PlayResult LevelModel::Play(const std::vector<Shot>& shots, const PlayOptions& o
     GameObject* tpl = engine::ObjectFactory::BuildTemplate(_json, _path);
     GameObject* level = engine::Instantiate(tpl);
     std::vector<std::pair<engine::Handle<GameObject>, Vec2>> targets;
-    for (GameObject* t : GameObject::FindGameObjectsWithTag("pig")) targets.push_back({t, t->transform()->position().xy()});
+    for (GameObject* t : GameObject::FindGameObjectsWithTag(names::kTargetBottleTag)) targets.push_back({t, t->transform()->position().xy()});
     session.targets = static_cast<int>(targets.size());
     session.bottlesLeft = session.targets;
     ModelSling* sling = nullptr;
@@ -550,7 +547,7 @@ PlayResult LevelModel::Play(const std::vector<Shot>& shots, const PlayOptions& o
   result.fallen = session.fallen;
   result.fallenAfter = session.fallenAfter;
   result.complete = session.fired > 0 || shots.empty();
-  if (result.won) result.stars = std::min(3, std::max(0, _par + 3 - session.fired));
+  if (result.won) result.stars = std::min(3, std::max(0, _par + rules::kExtraShots - session.fired));
   return result;
 }
 
