@@ -284,9 +284,15 @@ Script Script::Load(const std::string& file) {
 
 // ---- context ---------------------------------------------------------------------
 
-void ScriptContext::PressScreen(Vec2 screen) { _input.PointerDown(screen); }
+void ScriptContext::PressScreen(Vec2 screen) {
+  _input.PointerDown(screen);
+  _holding = true;
+}
 void ScriptContext::MoveScreen(Vec2 screen) { _input.PointerMove(screen); }
-void ScriptContext::Release() { _input.PointerUp(); }
+void ScriptContext::Release() {
+  _input.PointerUp();
+  _holding = false;
+}
 
 bool ScriptContext::WorldToScreen(Vec2 world, Vec2& screen) {
   Camera* cam = Camera::main();
@@ -330,6 +336,8 @@ void ScriptRunner::Start(Script script) {
 }
 
 void ScriptRunner::Stop() {
+  if (_holding && _input) _input->PointerUp();
+  _holding = false;
   _running = false;
   _script = Script();
 }
@@ -351,7 +359,8 @@ void ScriptRunner::Finish() {
 
 void ScriptRunner::Tick(InputSystem& input) {
   if (!_running) return;
-  ScriptContext ctx(input, _script.source());
+  _input = &input;
+  ScriptContext ctx(input, _script.source(), _holding);
   ctx._frame = _frames;
   auto& lines = _script.lines();
   while (_index < lines.size()) {

@@ -40,7 +40,8 @@ class ScriptArgumentError : public std::invalid_argument {
 // What a step may do in its frame.
 class ScriptContext {
  public:
-  ScriptContext(InputSystem& input, const std::string& source) : _input(input), _source(source) {}
+  ScriptContext(InputSystem& input, const std::string& source, bool& holding)
+      : _input(input), _source(source), _holding(holding) {}
   InputSystem& input() { return _input; }
   // Frames the script has run before this one.
   int frame() const { return _frame; }
@@ -61,6 +62,7 @@ class ScriptContext {
   friend class ScriptRunner;
   InputSystem& _input;
   std::string _source;
+  bool& _holding;  // the script holds the pointer down
   int _frame = 0;
   int _line = 0;
   std::string _error;
@@ -127,6 +129,8 @@ class Script {
 class ScriptRunner {
  public:
   void Start(Script script);
+  // Ends the script where it stands; a pointer it holds down is let go, so
+  // that a drag cut short does not swallow the next press.
   void Stop();
   bool running() const { return _running; }
   // The last command has finished (an empty script finishes at once).
@@ -145,6 +149,8 @@ class ScriptRunner {
  private:
   void Finish();
   Script _script;
+  InputSystem* _input = nullptr;  // the one that ticks this runner
+  bool _holding = false;
   size_t _index = 0;
   int _frames = 0;
   bool _running = false, _finished = false;

@@ -173,6 +173,22 @@ TEST_F(ScriptTest, ABadLineStopsTheScriptBeforeAnythingRuns) {
   EXPECT_FALSE(runner.running());
 }
 
+TEST_F(ScriptTest, AScriptStoppedWhileItHoldsThePointerLetsGoOfIt) {
+  auto& runner = InputSystem::Get().scripts();
+  runner.Start(Script::Parse("press 100 200\nwait 10\nrelease\n"));
+  RunFrames(3);
+  ASSERT_TRUE(Input::GetMouseButton(0));
+  runner.Stop();
+  RunFrames(1);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  // The next press is a press of its own, not part of the held one.
+  runner.Start(Script::Parse("press 300 250\nrelease\n"));
+  RunFrames(2);
+  std::vector<std::string> want{"0 down 100,200", "1 held 100,200", "2 held 100,200", "3 up 100,200",
+                                "4 down 300,250", "5 up 300,250"};
+  EXPECT_EQ(log->lines, want);
+}
+
 TEST_F(ScriptTest, TheRunnerReportsTheFrameOfTheLastCommand) {
   auto& runner = InputSystem::Get().scripts();
   int calls = 0;
