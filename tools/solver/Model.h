@@ -60,6 +60,9 @@ struct PlayResult {
   int fallen = 0;
   // How far the targets still standing moved from where they started (sum of distances).
   float movement = 0;
+  // Props set off on the way to the win: keys hit, switches thrown, stone
+  // blocks taken by their wheel. A shot that opens a cage fells nothing yet.
+  int triggered = 0;
   // Every target of the level in order: whether it still stands, and where.
   std::vector<bool> standing;
   std::vector<engine::Vec2> positions;
