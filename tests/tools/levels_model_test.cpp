@@ -123,6 +123,20 @@ TEST_F(LevelModelTest, ABombBlowsNearbyBottlesAway) {
   EXPECT_TRUE(r.won) << "fallen " << r.fallen;
 }
 
+TEST_F(LevelModelTest, ItCountsThePropsTheShotsSetOff) {
+  // A key low on the flat line of fire; its cage over a bottle further on.
+  auto level = Level(9, 2,
+                     "  ledge a x=6 top=-1.5 w=2\n  cage c x=6 on=a w=1.2 h=1.6\n  target x=6 on=a\n"
+                     "  key x=-3 y=-2.8 cage=c\n");
+  solver::PlayResult hit = level->Play({solver::PullFor(0, 2.8f)});
+  EXPECT_EQ(hit.props, 1);
+  EXPECT_EQ(hit.triggered, 1);
+  // Straight into the ground in front of the slingshot: the key stays.
+  solver::PlayResult miss = level->Play({solver::PullFor(-60, 1.3f)});
+  EXPECT_EQ(miss.props, 1);
+  EXPECT_EQ(miss.triggered, 0);
+}
+
 TEST_F(LevelModelTest, TheSearchFindsARobustWinForAnEasyLevel) {
   auto level = Level(8, 1, kShelf);
   solver::ModelPlayer player(*level);

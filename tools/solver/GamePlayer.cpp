@@ -15,6 +15,8 @@
 #include "framework/views/ViewMgr.h"
 #include "game/level/LevelContract.h"
 #include "game/level/TY_Level.h"
+#include "game/props/TY_Key.h"
+#include "game/props/TY_Switch.h"
 #include "game/session/Game_Mgr.h"
 #include "game/slingshot/TY_SlingShot.h"
 #include "screens/home/TY_StartPanel.h"
@@ -82,6 +84,7 @@ PlayResult GamePlayer::Play(const std::vector<Shot>& shots) {
       if (standing) result.movement += engine::Vec2::Distance(h->transform()->position().xy(), start);
       else ++result.fallen;
     }
+    if (mgr->Level()) CountProps<TY_Key, TY_Switch>(mgr->Level()->gameObject(), result);
     result.complete = true;
     SessionLog::SetSink(nullptr);
   }

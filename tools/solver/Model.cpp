@@ -141,9 +141,12 @@ class ModelSwitch : public engine::Behaviour {
     if (!IsBall(c) && !c.CompareTag(names::kStoneTag)) return;
     if (Move) Move->SetEnabled(true);
     if (auto* col = GetComponent<engine::Collider2D>()) col->SetEnabled(false);
-    thrown = true;
+    _thrown = true;
   }
-  bool thrown = false;
+  bool IsThrown() const { return _thrown; }
+
+ private:
+  bool _thrown = false;
 };
 
 class ModelTimerBomb : public engine::Behaviour {
@@ -533,9 +536,7 @@ PlayResult LevelModel::Play(const std::vector<Shot>& shots, const PlayOptions& o
       ++frames;
     }
     result.frames = frames;
-    for (ModelKey* key : level->GetComponentsInChildren<ModelKey>(true)) result.triggered += !key->gameObject()->activeSelf();
-    for (ModelSwitch* sw : level->GetComponentsInChildren<ModelSwitch>(true)) result.triggered += sw->thrown;
-    for (TY_StoneBlock* stone : level->GetComponentsInChildren<TY_StoneBlock>(true)) result.triggered += stone->IsSetPar;
+    CountProps<ModelKey, ModelSwitch>(level, result);
     for (auto& [h, start] : targets) {
       result.standing.push_back(static_cast<bool>(h));
       result.positions.push_back(h ? h->transform()->position().xy() : start);

@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/json/Json.h"
+#include "game/props/TY_StoneBlock.h"
 
 namespace solver {
 
@@ -60,8 +62,11 @@ struct PlayResult {
   int fallen = 0;
   // How far the targets still standing moved from where they started (sum of distances).
   float movement = 0;
-  // Props set off on the way to the win: keys hit, switches thrown, stone
-  // blocks taken by their wheel. A shot that opens a cage fells nothing yet.
+  // The level's props that the shots can set off (keys, switches, stone
+  // blocks), and how many of them the shots did set off (a key hit, a switch
+  // thrown, a stone block taken by its wheel): a level built round its props
+  // whose solution sets none of them off does not need them.
+  int props = 0;
   int triggered = 0;
   // Every target of the level in order: whether it still stands, and where.
   std::vector<bool> standing;
@@ -72,6 +77,25 @@ struct PlayResult {
   int frames = 0;
   bool complete = false;  // every given shot was fired (a short pull fires nothing)
 };
+
+// Counts the props under a played level's root into result: Key is hit once
+// it is gone, Switch tells IsThrown(), a stone block is taken once set off.
+// (The model and the game each have their own keys and switches.)
+template <class Key, class Switch>
+void CountProps(engine::GameObject* root, PlayResult& result) {
+  for (Key* key : root->GetComponentsInChildren<Key>(true)) {
+    ++result.props;
+    result.triggered += !key->gameObject()->activeSelf();
+  }
+  for (Switch* sw : root->GetComponentsInChildren<Switch>(true)) {
+    ++result.props;
+    result.triggered += sw->IsThrown();
+  }
+  for (TY_StoneBlock* stone : root->GetComponentsInChildren<TY_StoneBlock>(true)) {
+    ++result.props;
+    result.triggered += stone->IsSetPar;
+  }
+}
 
 // A level loaded once (its template text), played as often as needed.
 class LevelModel {

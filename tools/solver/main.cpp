@@ -1,8 +1,9 @@
 // glassfall-solver: finds and stores a winning sequence of pulls for levels.
 //   glassfall-solver [W | W:L ...] [--jobs N] [--no-robust] [--thorough] [--verbose]
 //   glassfall-solver [W | W:L ...] --grid | --table | --explain
-// Levels solve independently, each in its own process (--jobs at a time);
-// each prints one line when done, and the run ends with a summary per world.
+// Levels solve (or replay) independently, each in its own process (--jobs at
+// a time); each prints its lines when done, and the run ends with a summary
+// per world.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -272,34 +273,53 @@ void StoredTable(const std::vector<Pick>& picks) {
               100.0 * all[2] / std::max(1, all[0]), 100.0 * all[3] / std::max(1, all[0]));
 }
 
-// Plays a level's stored solution and every nudge of it, one line each.
-int Explain(const Pick& pick, bool model) {
+// Plays a level's stored solution and every nudge of it, one line each; the
+// outcome says, as a solve's does, whether the stored pulls win, with three
+// stars, and under every nudge.
+std::string Explain(const Pick& pick, bool model, int& outcome) {
+  std::ostringstream out;
+  outcome = kNotWon | kShortOfStars | kFragile;
   std::optional<LevelSolution> st = LevelSolution::Load(pick.world, pick.level);
   if (!st) {
-    std::printf("%d:%d: no stored solution\n", pick.world, pick.level);
-    return 1;
+    out << pick.world << ":" << pick.level << ": no stored solution\n";
+    return out.str();
   }
-  std::vector<solver::Shot> shots;
-  for (auto p : st->pulls) shots.push_back({p.x, p.y, 0});
-  solver::LevelModel levelModel(pick.path, pick.par);
-  solver::ModelPlayer modelPlayer(levelModel);
-  solver::GamePlayer gamePlayer(pick.world, pick.level, pick.par, levelModel.timed());
-  solver::Player& player = model ? static_cast<solver::Player&>(modelPlayer) : gamePlayer;
-  auto show = [&](const std::string& what, const std::vector<solver::Shot>& s) {
-    solver::PlayResult r = player.Play(s);
-    std::printf("%d:%d %-22s %s fired %d, fallen %d/%d, stars %d", pick.world, pick.level, what.c_str(),
-                r.won ? "WON " : r.lost ? ("LOST(" + r.lossReason + ")").c_str() : "open", r.shotsFired, r.fallen,
-                r.targets, r.stars);
-    std::printf("  standing:");
-    for (size_t i = 0; i < r.standing.size(); ++i)
-      if (r.standing[i]) std::printf(" (%.2f, %.2f)", r.positions[i].x, r.positions[i].y);
-    std::printf("\n");
-  };
-  show("as stored", shots);
-  for (size_t i = 0; i < shots.size(); ++i)
-    for (int k = 0; k < 8; ++k)
-      show("shot " + std::to_string(i + 1) + " nudged " + std::to_string(k * 45), solver::Nudged(shots, i, k, 0.05f));
-  return 0;
+  try {
+    std::vector<solver::Shot> shots;
+    for (auto p : st->pulls) shots.push_back({p.x, p.y, 0});
+    solver::LevelModel levelModel(pick.path, pick.par);
+    solver::ModelPlayer modelPlayer(levelModel);
+    solver::GamePlayer gamePlayer(pick.world, pick.level, pick.par, levelModel.timed());
+    solver::Player& player = model ? static_cast<solver::Player&>(modelPlayer) : gamePlayer;
+    auto show = [&](const std::string& what, const std::vector<solver::Shot>& s) {
+      solver::PlayResult r = player.Play(s);
+      char t[160];
+      std::snprintf(t, sizeof t, "%d:%d %-22s %s fired %d, fallen %d/%d, stars %d", pick.world, pick.level,
+                    what.c_str(), r.won ? "WON " : r.lost ? ("LOST(" + r.lossReason + ")").c_str() : "open",
+                    r.shotsFired, r.fallen, r.targets, r.stars);
+      out << t;
+      if (r.props > 0) out << ", props set off " << r.triggered << "/" << r.props;
+      out << "  standing:";
+      for (size_t i = 0; i < r.standing.size(); ++i)
+        if (r.standing[i]) {
+          std::snprintf(t, sizeof t, " (%.2f, %.2f)", r.positions[i].x, r.positions[i].y);
+          out << t;
+        }
+      out << "\n";
+      return r;
+    };
+    solver::PlayResult stored = show("as stored", shots);
+    bool robust = true;
+    for (size_t i = 0; i < shots.size(); ++i)
+      for (int k = 0; k < 8; ++k)
+        robust &= show("shot " + std::to_string(i + 1) + " nudged " + std::to_string(k * 45),
+                       solver::Nudged(shots, i, k, 0.05f))
+                      .won;
+    if (stored.won) outcome = (stored.stars == 3 ? 0 : kShortOfStars) | (robust ? 0 : kFragile);
+  } catch (const std::exception& e) {
+    out << pick.world << ":" << pick.level << " ERROR " << e.what() << "\n";
+  }
+  return out.str();
 }
 
 }  // namespace
@@ -338,11 +358,6 @@ int main(int argc, char** argv) {
     std::cerr << "glassfall-solver: levels are W, W:L or W:L-M within the designed levels\n";
     return 2;
   }
-  if (explain) {
-    int bad = 0;
-    for (const Pick& p : picks) bad += Explain(p, mode.modelOnly);
-    return bad ? 1 : 0;
-  }
   if (table) {
     StoredTable(picks);
     return 0;
@@ -366,6 +381,9 @@ int main(int argc, char** argv) {
           bool won = false;
           line = CoarseGrid(picks[next], options, won);
           outcome = won ? kGood : kNotWon;
+        } else if (explain) {
+          line = Explain(picks[next], mode.modelOnly, outcome);
+          if (!line.empty()) line.pop_back();  // its last line's end
         } else {
           line = SolveOne(picks[next], options, mode, outcome);
         }
@@ -399,6 +417,6 @@ int main(int argc, char** argv) {
   }
   std::printf("world  levels  won  3 stars  robust\n");
   for (const auto& [w, r] : rows) std::printf("%5d  %6d  %3d  %7d  %6d\n", w, r[0], r[1], r[2], r[3]);
-  std::printf("%d levels, %d won within par by robust pulls\n", done, good);
+  std::printf("%d levels, %d %s with 3 stars by robust pulls\n", done, good, explain ? "win as stored" : "won");
   return good == done ? 0 : 1;
 }
