@@ -19,11 +19,13 @@ struct Candidate {
   int wait = 0;
 };
 
-// Targets fallen first, then how far the rest moved; a win beats everything,
-// fewer shots first. A loss (a protected bottle, the timer, no balls) is out.
+// Targets fallen first, then props set off (a key hit opens a cage for the
+// next shot, a thrown switch starts a machine), then how far the rest moved;
+// a win beats everything, fewer shots first. A loss (a protected bottle, the
+// timer, no balls) is out.
 double Score(const PlayResult& r) {
   if (r.lost) return -1e12;
-  double s = r.fallen * 1000.0 + std::min(r.movement, 30.0f) * 10.0;
+  double s = r.fallen * 1000.0 + r.triggered * 400.0 + std::min(r.movement, 30.0f) * 10.0;
   if (r.won) s += 1e8 - r.shotsFired * 1e6;
   return s;
 }

@@ -2,8 +2,8 @@
 // Each shot tries a coarse grid of launch angles x pull strengths (and, for
 // levels whose machinery moves on its own, of waits before the pull), refines
 // around the best candidates, and scores a candidate by targets fallen, then
-// by how far the remaining targets moved; a candidate that breaks a protected
-// bottle or runs out the timer is never kept. A small beam of the best
+// by props set off, then by how far the remaining targets moved; a candidate
+// that breaks a protected bottle or runs out the timer is never kept. A small beam of the best
 // sequences goes on to the next shot. A winning sequence is then checked for
 // robustness: each pull nudged by 0.05 units in 8 directions must still win.
 #pragma once
