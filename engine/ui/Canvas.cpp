@@ -89,8 +89,13 @@ void Walk(const GameObject* go, const Affine2& toView, WalkState s, DrawList* li
   }
 }
 
-void LayoutNode(GameObject* go) {
-  if (auto* rt = go->GetComponent<RectTransform>()) rt->Sync();
+// Lays out a node and below it. parent: the parent's rectangle as it stands
+// once the parent is laid out (null when it has none); nothing below a node
+// changes the node's own rectangle, so it is worked out once for all of its
+// children instead of each climbing the tree for it.
+void LayoutNode(GameObject* go, const Rect* parent) {
+  auto* rt = go->GetComponent<RectTransform>();
+  if (rt) rt->Sync(parent);
   for (const auto& c : go->components())
     if (auto* self = c->As<ILayoutSelfController>()) {
       auto* b = c->As<Behaviour>();
@@ -106,9 +111,13 @@ void LayoutNode(GameObject* go) {
       auto* b = c->As<Behaviour>();
       if (!b || b->isActiveAndEnabled()) el->CanvasUpdate();
     }
-  auto children = go->transform()->children();  // layout may not reorder, but be safe
-  for (Transform* child : children)
-    if (child->gameObject()->activeSelf()) LayoutNode(child->gameObject());
+  Rect own;
+  if (rt) own = rt->RectWithin(parent);
+  // By index: layout does not reorder children, and a copy of the list per node
+  // would cost more than the layout of most nodes.
+  const auto& children = go->transform()->children();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (GameObject* child = children[i]->gameObject(); child->activeSelf()) LayoutNode(child, rt ? &own : nullptr);
 }
 
 }  // namespace
@@ -190,7 +199,7 @@ void Canvas::LayoutOverlay() {
   rt->anchoredPosition = {Camera::kViewWidth / 2, Camera::kViewHeight / 2};
   transform()->localRotation = 0;
   transform()->localScale = Vec3::One();
-  LayoutNode(gameObject());
+  LayoutNode(gameObject(), nullptr);
 }
 
 void Canvas::DrawOverlay(DrawContext& ctx) {

@@ -22,21 +22,33 @@ Canvas* RectTransform::rootCanvas() const {
   return found;
 }
 
+bool RectTransform::ParentRect(Rect& out) const {
+  if (_isCanvasRoot) return false;
+  RectTransform* p = parentRect();
+  if (!p) return false;
+  out = p->rect();
+  return true;
+}
+
 Rect RectTransform::rect() const {
+  Rect parent;
+  return RectWithin(ParentRect(parent) ? &parent : nullptr);
+}
+
+Rect RectTransform::RectWithin(const Rect* parent) const {
   Vec2 size = sizeDelta;
   if (_isCanvasRoot) {
     size = {Camera::kViewWidth, Camera::kViewHeight};
-  } else if (RectTransform* p = parentRect()) {
-    Vec2 ps = p->rect().size();
-    size = {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+  } else if (parent) {
+    size = {parent->width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+            parent->height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
   }
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Vec2 RectTransform::ComputeLocalPosition() const {
-  RectTransform* p = _isCanvasRoot ? nullptr : parentRect();
-  if (!p) return anchoredPosition;
-  Rect pr = p->rect();
+Vec2 RectTransform::ComputeLocalPosition(const Rect* parent) const {
+  if (_isCanvasRoot || !parent) return anchoredPosition;
+  const Rect& pr = *parent;
   Vec2 aMin{pr.x + pr.width * anchorMin.x, pr.y + pr.height * anchorMin.y};
   Vec2 aMax{pr.x + pr.width * anchorMax.x, pr.y + pr.height * anchorMax.y};
   Vec2 ref{aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
@@ -44,16 +56,21 @@ Vec2 RectTransform::ComputeLocalPosition() const {
 }
 
 void RectTransform::Sync() {
+  Rect parent;
+  Sync(ParentRect(parent) ? &parent : nullptr);
+}
+
+void RectTransform::Sync(const Rect* parent) {
   Vec3& lp = transform()->localPosition;
   Vec2 current = lp.xy();
   if (!_synced) {
     // A new element whose Transform was placed but not its anchored position
     // (objects made in code, templates written with a transform position).
-    if (anchoredPosition == Vec2{} && current != Vec2{}) anchoredPosition = current - ComputeLocalPosition();
+    if (anchoredPosition == Vec2{} && current != Vec2{}) anchoredPosition = current - ComputeLocalPosition(parent);
   } else if (current != _lastLocal && anchoredPosition == _lastAnchored) {
     anchoredPosition += current - _lastLocal;  // the Transform was moved (a tween): follow it
   }
-  Vec2 local = ComputeLocalPosition();
+  Vec2 local = ComputeLocalPosition(parent);
   lp.x = local.x;
   lp.y = local.y;
   _lastLocal = local;

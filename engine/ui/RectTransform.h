@@ -36,6 +36,9 @@ class RectTransform : public Component {
 
   // The rectangle in local coordinates (the pivot at the origin).
   Rect rect() const;
+  // The same, given the parent's rectangle (null: the parent has none). Layout
+  // walks down the tree and knows it; rect() climbs to the canvas for it.
+  Rect RectWithin(const Rect* parent) const;
   Vec2 size() const { return rect().size(); }
   // The parent's RectTransform, or null.
   RectTransform* parentRect() const;
@@ -52,8 +55,10 @@ class RectTransform : public Component {
   // Stretches over the whole parent (anchors 0..1, no size delta, centred).
   void StretchToParent();
 
-  // Writes the position to the Transform now (layout does it every frame).
+  // Writes the position to the Transform now (layout does it every frame,
+  // with the parent's rectangle at hand).
   void Sync();
+  void Sync(const Rect* parent);
   // Corners in world coordinates: bottom left, top left, top right, bottom right.
   void GetWorldCorners(Vec3 out[4]) const;
   // Reference-view pixels (top-left origin, y down) of the rectangle's centre, and
@@ -70,7 +75,9 @@ class RectTransform : public Component {
 
  private:
   friend class Canvas;
-  Vec2 ComputeLocalPosition() const;
+  Vec2 ComputeLocalPosition(const Rect* parent) const;
+  // The parent's rectangle into out; false when the parent has none.
+  bool ParentRect(Rect& out) const;
   bool _synced = false;
   Vec2 _lastLocal;
   Vec2 _lastAnchored;

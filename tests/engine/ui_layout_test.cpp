@@ -127,6 +127,27 @@ TEST_F(UiLayoutTest, ContentSizeFitterFollowsTheTextAndTheGroup) {
   EXPECT_GT(engine::RectTransform::Of(label)->size().x, w);
 }
 
+TEST_F(UiLayoutTest, ChildrenArePlacedInTheSizeTheirParentsFitterGaveIt) {
+  // In one layout: the label takes its text's width, then its children fill it and sit on its edge.
+  auto* label = MakeElement("Label", canvas->transform(), 300, 100, 10, 40);
+  auto* text = label->AddComponent<engine::Text>();
+  text->text = "Level 12";
+  text->fontSize = 40;
+  text->horizontalOverflow = engine::Text::HorizontalWrap::Overflow;
+  label->AddComponent<engine::ContentSizeFitter>()->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  auto* fill = MakeElement("Fill", label->transform(), 0, 0, 0, 0);
+  engine::RectTransform::Of(fill)->StretchToParent();
+  auto* badge = MakeElement("Badge", label->transform(), 0, 0, 20, 20);
+  engine::RectTransform::Of(badge)->anchorMin = engine::RectTransform::Of(badge)->anchorMax = {1, 1};
+  RunFrames(1);
+  float w = engine::RectTransform::Of(label)->size().x;
+  EXPECT_GT(w, 100);
+  EXPECT_FLOAT_EQ(engine::RectTransform::Of(fill)->size().x, w);
+  EXPECT_NEAR(CenterOf(fill).x, 300, 1e-3);
+  EXPECT_NEAR(CenterOf(badge).x, 300 + w / 2, 1e-3);
+  EXPECT_NEAR(CenterOf(badge).y, 100 - 20, 1e-3);
+}
+
 class UiScrollTest : public UiLayoutTest {
  protected:
   void SetUp() override {
