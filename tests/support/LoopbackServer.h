@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -29,7 +30,13 @@ class LoopbackServer {
       ++_answered;
     });
     _port = _server.bind_to_any_port("127.0.0.1");
-    _thread = std::thread([this] { _server.listen_after_bind(); });
+    _thread = std::thread([this] {
+      _server.listen_after_bind();
+      _listenEnded = true;
+    });
+    // A stop() that comes before the server runs does nothing, and the join
+    // below would then wait for ever: the server runs before the test starts.
+    while (!_server.is_running() && !_listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LoopbackServer() {
     Release();
@@ -93,6 +100,7 @@ class LoopbackServer {
   int _port = -1;
   std::thread _thread;
   std::atomic<int> _requests{0}, _answered{0};
+  std::atomic<bool> _listenEnded{false};
   std::mutex _mutex;
   std::condition_variable _cv;
   bool _released = false;
