@@ -36,10 +36,24 @@ int Text::EffectiveFontSize() const {
   if (!rt || text.empty()) return std::max(resizeTextMinSize, 1);
   Rect r = rt->rect();
   int lo = std::max(resizeTextMinSize, 1), hi = std::max(resizeTextMaxSize, lo);
+  bool wrap = horizontalOverflow == HorizontalWrap::Wrap;
+  std::string fontKey = UsedFont().CacheKey();
+  int language = static_cast<int>(Font::languageHint());
+  BestFit& m = _bestFit;
+  if (m.valid && m.width == r.width && m.height == r.height && m.lo == lo && m.hi == hi && m.wrap == wrap &&
+      m.lineSpacing == lineSpacing && m.language == language && m.text == text && m.fontKey == fontKey)
+    return m.size;
+  m = {true, text, std::move(fontKey), language, r.width, r.height, lineSpacing, lo, hi, wrap,
+       FindBestFitSize(r.width, r.height, lo, hi)};
+  return m.size;
+}
+
+// The largest size in lo..hi at which the text fits width x height (lo when none does).
+int Text::FindBestFitSize(float width, float height, int lo, int hi) const {
   auto fits = [&](int size) {
-    float wrap = horizontalOverflow == HorizontalWrap::Wrap ? r.width : 0;
+    float wrap = horizontalOverflow == HorizontalWrap::Wrap ? width : 0;
     auto layout = TextShaper::Instance().Layout(UsedFont(), text, size, wrap, lineSpacing, false);
-    return layout->width <= r.width + 0.5f && layout->height <= r.height + 0.5f;
+    return layout->width <= width + 0.5f && layout->height <= height + 0.5f;
   };
   if (!fits(lo)) return lo;
   while (lo < hi) {  // the largest size that fits

@@ -48,6 +48,20 @@ class Text : public Graphic, public ILayoutElement {
 
  private:
   const Font& UsedFont() const;
+  int FindBestFitSize(float width, float height, int lo, int hi) const;
+
+  // The last best fit and what it was found for: a text is drawn and measured
+  // several times a frame, and each fit is a search over sizes.
+  struct BestFit {
+    bool valid = false;
+    std::string text, fontKey;
+    int language = 0;
+    float width = 0, height = 0, lineSpacing = 0;
+    int lo = 0, hi = 0;
+    bool wrap = false;
+    int size = 0;
+  };
+  mutable BestFit _bestFit;
 };
 
 }  // namespace engine

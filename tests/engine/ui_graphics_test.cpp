@@ -120,6 +120,20 @@ TEST_F(UiGraphicsTest, TextIsAlignedInItsBoxAndBestFitShrinksIt) {
   EXPECT_LT(size, 40);
   EXPECT_GE(size, 8);
   EXPECT_LE(t->preferredWidth(), 600.5f);
+  // The fit follows what it depends on: a wider box, a shorter text, the size range.
+  auto* rt = engine::RectTransform::Of(t->gameObject());
+  rt->sizeDelta.x *= 1.5f;
+  int wider = t->EffectiveFontSize();
+  EXPECT_GT(wider, size);
+  rt->sizeDelta.x /= 1.5f;
+  EXPECT_EQ(t->EffectiveFontSize(), size);
+  t->text = "Short";
+  EXPECT_EQ(t->EffectiveFontSize(), 40);
+  t->resizeTextMaxSize = 30;
+  EXPECT_EQ(t->EffectiveFontSize(), 30);
+  t->text = "A long caption that cannot fit at forty pixels in this box";
+  t->resizeTextMaxSize = 40;
+  EXPECT_EQ(t->EffectiveFontSize(), size);
   t->resizeTextForBestFit = false;
   EXPECT_GT(t->preferredWidth(), 600);
 }
