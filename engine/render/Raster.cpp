@@ -73,11 +73,9 @@ bool Raster::opaque() const {
   for (int y = 0; all && y < _h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(_surface->pixels) +
                                                         static_cast<ptrdiff_t>(y) * _surface->pitch);
-    for (int x = 0; x < _w; ++x)
-      if ((row[x] >> 24) != 255) {
-        all = false;
-        break;
-      }
+    uint32_t alphas = 0xFF000000u;  // a row at a time, without a branch per pixel
+    for (int x = 0; x < _w; ++x) alphas &= row[x];
+    all = (alphas >> 24) == 255;
   }
   _opaque.store(all ? 1 : 0, std::memory_order_relaxed);
   return all;

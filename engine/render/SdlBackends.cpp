@@ -204,6 +204,27 @@ inline uint32_t BlendTexel(uint32_t texel, uint32_t d, uint32_t cr, uint32_t cg,
   return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+// One row of an untinted picture over what is there: BlendTexel with the
+// quad's colour white and opaque, which leaves each texel as it is, so only
+// the blend itself is left.
+void PlainRow(uint32_t* row, const uint32_t* srcRow, const int* columns, int xs, int xe) {
+  for (int x = xs; x <= xe; ++x) {
+    int tx = columns[x - xs];
+    if (tx < 0) continue;
+    uint32_t texel = srcRow[tx];
+    uint32_t a = texel >> 24;
+    if (a == 255) {
+      row[x] = texel;
+    } else if (a != 0) {
+      uint32_t d = row[x], na = 255 - a;
+      uint32_t r = (((texel >> 16) & 255) * a + ((d >> 16) & 255) * na + 127) / 255;
+      uint32_t g = (((texel >> 8) & 255) * a + ((d >> 8) & 255) * na + 127) / 255;
+      uint32_t b = ((texel & 255) * a + (d & 255) * na + 127) / 255;
+      row[x] = ((a + ((d >> 24) * na + 127) / 255) << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+}
+
 void FillQuad(SDL_Surface* dst, const ClipRect& clip, const Raster& tex, const DirectQuad& quad) {
   const DrawVertex* p = quad.p;
   float ex = p[1].x - p[0].x, ey = p[1].y - p[0].y;  // s runs along the top edge
@@ -275,14 +296,14 @@ void FillQuad(SDL_Surface* dst, const ClipRect& clip, const Raster& tex, const D
         std::memcpy(row + xs, srcRow + columns[0], static_cast<size_t>(xe - xs + 1) * sizeof(uint32_t));
         continue;
       }
+      if (plain) {
+        PlainRow(row, srcRow, columns.data(), xs, xe);
+        continue;
+      }
       for (int x = xs; x <= xe; ++x) {
         int tx = columns[static_cast<size_t>(x - xs)];
         if (tx < 0) continue;
         uint32_t texel = srcRow[tx];
-        if (plain && (texel >> 24) == 255) {
-          row[x] = texel;
-          continue;
-        }
         bool skip = false;
         uint32_t out = BlendTexel(texel, row[x], cr, cg, cb, ca, skip);
         if (!skip) row[x] = out;
