@@ -78,6 +78,7 @@ void PrintStats(const engine::Application& app, double runSeconds) {
   double lookupNs = engine::MeasureComponentLookupNs();
   double lookupsOutsideLayout = static_cast<double>(w.componentLookups - w.layoutLookups);
   double layoutAndLookups = w.layoutSeconds + lookupsOutsideLayout * lookupNs * 1e-9;
+  std::fprintf(stderr, "stats renderer %s\n", app.renderDriver());
   std::fprintf(stderr, "stats frames %zu\n", f.all.count());
   std::fprintf(stderr, "stats frame-mean-ms %.3f\n", frames.MeanMs());
   std::fprintf(stderr, "stats frame-p95-ms %.3f\n", frames.PercentileMs(0.95));

@@ -11,6 +11,11 @@
 //   window_peak_rss_mb        peak resident memory of a windowed autoplay of 5:20
 //   window_frame_p95_ms       95th percentile of that run's frames while its
 //                             shots play (the game's --stats)
+// The same run with SDL's OpenGL renderer (Mesa's software GL under Xvfb),
+// skipped with a line saying so where SDL cannot make one:
+//   window_gl_peak_rss_mb, window_gl_frame_p95_ms
+//   window_gl_bare_rss_mb     the bare SDL program's peak with that renderer:
+//                             what the GL stack itself takes
 // Headless:
 //   layout_share              share of an autoplay of world 5's levels spent
 //                             laying out canvases and looking up components
@@ -206,6 +211,23 @@ std::string TempDir() {
   return tmpl;
 }
 
+bool WindowGlFigures(const std::string& dir) {
+  setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  ChildRun bare = Run({BARE_WINDOW_EXE});
+  ChildRun play = Run({GLASSFALL_EXE, "--autoplay", "5:20-20", "--stats", "--data-dir", dir + "/autoplay-gl"});
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  if (play.err.find("stats renderer opengl\n") == std::string::npos) {
+    std::printf("skipped the OpenGL figures: SDL drew the window with another renderer\n");
+    return play.status == 0;
+  }
+  bool won = play.status == 0 && play.out.find("1 won, 0 lost") != std::string::npos;
+  if (!won) std::fprintf(stderr, "bench_program: the OpenGL autoplay of 5:20 did not win:\n%s", play.err.c_str());
+  if (bare.firstFrameMs >= 0) bench::Report("window_gl_bare_rss_mb", static_cast<double>(bare.peakRssKb) / 1024, "MB");
+  bench::Report("window_gl_peak_rss_mb", static_cast<double>(play.peakRssKb) / 1024, "MB");
+  if (auto p95 = play.Stat("frame-p95-ms")) bench::Report("window_gl_frame_p95_ms", *p95, "ms");
+  return won;
+}
+
 bool WindowFigures(const std::string& dir) {
   // SDL's software renderer: what a machine without a GPU driver gets, and
   // the same on every machine the figures are compared on.
@@ -238,7 +260,7 @@ bool WindowFigures(const std::string& dir) {
   if (!won) std::fprintf(stderr, "bench_program: the windowed autoplay of 5:20 did not win:\n%s", play.err.c_str());
   bench::Report("window_peak_rss_mb", static_cast<double>(play.peakRssKb) / 1024, "MB");
   if (auto p95 = play.Stat("frame-p95-ms")) bench::Report("window_frame_p95_ms", *p95, "ms");
-  return won;
+  return WindowGlFigures(dir) && won;
 }
 
 bool HeadlessFigures(const std::string& dir) {

@@ -213,6 +213,8 @@ std::shared_ptr<Raster> Application::CaptureFrame() {
   return DrawSceneOffscreen();
 }
 
+const char* Application::renderDriver() const { return _renderBackend ? _renderBackend->driver() : "none"; }
+
 bool Application::SaveScreenshot(const std::string& path, std::string* error) {
   auto px = CaptureFrame();
   if (!px) {

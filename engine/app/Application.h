@@ -93,6 +93,8 @@ class Application {
   int framesRun() const { return _frames; }
   // What the frames cost so far.
   const FrameStats& frameStats() const { return _stats; }
+  // What draws the frames (RenderBackend::driver), "none" before there is a backend.
+  const char* renderDriver() const;
 
   // The last frame as 1280x720 pixels (drawn again offscreen when the backend
   // keeps no pixels: the picture is that of the scene as it stands).

@@ -24,6 +24,8 @@ class RenderBackend {
   // The frame drawn last as 1280x720 ARGB pixels; null when the backend keeps none.
   virtual std::shared_ptr<Raster> ReadPixels() { return nullptr; }
   virtual const char* name() const = 0;
+  // What draws: the backend's name, or the driver SDL's renderer uses in a window ("opengl", "software").
+  virtual const char* driver() const { return name(); }
 };
 
 class NullBackend : public RenderBackend {

@@ -435,6 +435,7 @@ WindowBackend::WindowBackend(const Options& options) {
   if (SDL_GetRendererInfo(_renderer, &info) == 0) {
     _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (info.name) _driver = info.name;
   }
   UpdateOutputSize();
 }

@@ -89,6 +89,7 @@ class WindowBackend : public SdlRendererBackend {
   void Present() override;
   std::shared_ptr<Raster> ReadPixels() override;
   const char* name() const override { return "window"; }
+  const char* driver() const override { return _driver.c_str(); }
 
   SDL_Window* window() const { return _window; }
   bool fullscreen() const;
@@ -112,6 +113,7 @@ class WindowBackend : public SdlRendererBackend {
   std::string _error;
   bool _vsync = false;
   bool _software = false;
+  std::string _driver = "none";
 };
 
 }  // namespace engine

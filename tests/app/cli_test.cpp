@@ -230,6 +230,7 @@ TEST(CliTest, StatsTellWhereTheRunsTimeWent) {
   size_t first = err.find("stats first-frame\n");
   ASSERT_NE(first, std::string::npos) << err;
   EXPECT_NE(err.find("stats frames 30\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("stats renderer null\n"), std::string::npos) << err;  // headless, no picture asked for
   for (const char* name : {"frame-mean-ms", "frame-p95-ms", "run-ms", "layout-ms", "lookups", "layout-share"}) {
     size_t at = err.find(std::string("stats ") + name + " ");
     ASSERT_NE(at, std::string::npos) << name << "\n" << err;
