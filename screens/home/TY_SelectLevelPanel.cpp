@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/session/Game_Mgr.h"
@@ -24,7 +25,26 @@ engine::Image* FaceOf(engine::Button* button) {
   return dynamic_cast<engine::Image*>(button->graphic());
 }
 
+engine::GridLayoutGroup::Corner MirroredCorner(engine::GridLayoutGroup::Corner corner) {
+  using Corner = engine::GridLayoutGroup::Corner;
+  switch (corner) {
+    case Corner::UpperLeft: return Corner::UpperRight;
+    case Corner::UpperRight: return Corner::UpperLeft;
+    case Corner::LowerLeft: return Corner::LowerRight;
+    case Corner::LowerRight: return Corner::LowerLeft;
+  }
+  return corner;
+}
+
 }  // namespace
+
+void TY_SelectLevelPanel::FaceReadingDirection() {
+  auto* grid = Content ? Content->gameObject()->GetComponent<engine::GridLayoutGroup>() : nullptr;
+  if (!grid) return;
+  if (!_templateCorner) _templateCorner = grid->startCorner;
+  const bool rtl = language::IsRightToLeft(Velmaro::ToolUtil::LanguageManager::Instance()->LanguageType());
+  grid->startCorner = rtl ? MirroredCorner(*_templateCorner) : *_templateCorner;
+}
 
 void TY_SelectLevelPanel::ClearContent() {
   engine::Transform* content = Content.Get();
@@ -42,6 +62,7 @@ void TY_SelectLevelPanel::Open(int index, std::function<void()> del) {
   _index = index;
   _del = std::move(del);
   ClearContent();
+  FaceReadingDirection();
 
   Game_Mgr* mgr = Game_Mgr::Instance();
   const Game_Info& info = *mgr->Info;

@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FieldsFwd.h"
 #include "engine/core/Object.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace engine {
 class Button;
@@ -51,6 +53,10 @@ class TY_SelectLevelPanel : public engine::Behaviour {
 
  private:
   void ClearContent();
+  // The grid's rows start on the side the player reads from: the template's
+  // corner, mirrored in a language written right to left.
+  void FaceReadingDirection();
   int _index = 0;
+  std::optional<engine::GridLayoutGroup::Corner> _templateCorner;
   std::function<void()> _del;
 };

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "localisation/LanguageManager.h"
 #include "screens/home/TY_SelectLevelPanel.h"
 #include "screens/home/TY_SelectWorldPanel.h"
 #include "tests/screens/screens_fixture.h"
@@ -166,6 +167,34 @@ TEST_F(LevelGridScrollTest, EightyLevelsScrollAndEveryOpenStartsAtTheTop) {
   Click("WorldBtn_1");
   RunFrames(3);
   EXPECT_FLOAT_EQ(Scroll()->verticalNormalizedPosition(), 1.0f);
+}
+
+// Rows read in the player's direction: level 1 on the left in English, on
+// the right in Arabic, and back on the left when the player switches back.
+TEST_F(LevelGridScrollTest, InArabicTheRowsStartOnTheRight) {
+  using Velmaro::ToolUtil::LanguageManager;
+  StartGame();
+  auto centre = [this](int n) {
+    engine::Vec2 c{-1, -1};
+    EXPECT_TRUE(FindActive("LevelBtn_" + std::to_string(n))->GetComponent<engine::RectTransform>()->ScreenCenter(c)) << n;
+    return c;
+  };
+  struct Case {
+    LanguageType language;
+    bool fromTheRight;
+  };
+  for (Case c : {Case{LanguageType::En, false}, Case{LanguageType::Ar, true}, Case{LanguageType::Fr, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.language));
+    LanguageManager::Instance()->SetLanguage(c.language);
+    KQ::ViewMgr::ShowViewPage<TY_SelectWorldPanel>();
+    Grid()->Open(0, [] {});
+    RunFrames(2);
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Vec2 one = centre(1), two = centre(2);
+    EXPECT_NEAR(one.y, two.y, 0.5f) << "one row";
+    EXPECT_EQ(one.x > two.x, c.fromTheRight) << one.x << " and " << two.x;
+    Grid()->Close();
+  }
 }
 
 TEST_F(LevelGridScrollTest, AButtonScrolledOutOfTheViewTakesNoPress) {
