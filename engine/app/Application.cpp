@@ -13,6 +13,7 @@
 #include "engine/render/Raster.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlBackends.h"
+#include "engine/render/TextShaper.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ std::shared_ptr<Raster> DrawSceneOffscreen() {
 Application::Application(ApplicationOptions options) : _options(std::move(options)), _previous(g_currentApplication) {
   _engine = std::make_unique<Engine>();
   g_currentApplication = this;
+  TextShaper::Instance().StartEarly();
   OpenBackend();
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
+#include <future>
 #include <list>
 #include <map>
 #include <set>
@@ -187,20 +188,32 @@ struct TextShaper::Impl {
   static constexpr size_t kMaxLayouts = 512;
   static constexpr size_t kMaxWidths = 20000;
 
+  // fontconfig's start (reading its configuration and font lists), begun
+  // early on a thread of its own by StartFontconfigEarly.
+  std::future<bool> fontconfigStart;
+
   ~Impl() {
     for (auto& [k, f] : fonts)
       if (f.font) TTF_CloseFont(f.font);
+    if (fontconfigStart.valid() && fontconfigStart.get()) FcFini();  // started early, never asked for
     if (started && ok) FcFini();
+  }
+
+  void StartFontconfigEarly() {
+    if (started || fontconfigStart.valid()) return;
+    fontconfigStart = std::async(std::launch::async, [] { return FcInit() != 0; });
   }
 
   bool Start() {
     if (started) return ok;
     started = true;
+    bool fontconfig = fontconfigStart.valid() ? fontconfigStart.get() : FcInit() != 0;
     if (!TTF_WasInit() && TTF_Init() != 0) {
       Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
+      if (fontconfig) FcFini();
       return ok = false;
     }
-    ok = FcInit() != 0;
+    ok = fontconfig;
     if (!ok) Log::Error("text: fontconfig did not start");
     return ok;
   }
@@ -548,6 +561,8 @@ struct TextShaper::Impl {
 };
 
 TextShaper::TextShaper() : _impl(std::make_unique<Impl>()) {}
+
+void TextShaper::StartEarly() { _impl->StartFontconfigEarly(); }
 TextShaper::~TextShaper() = default;
 
 TextShaper& TextShaper::Instance() {

@@ -47,6 +47,9 @@ class TextShaper {
   static TextShaper& Instance();
   ~TextShaper();
 
+  // Begins reading fontconfig's configuration on a thread of its own, so that
+  // it overlaps the window's opening instead of delaying the first text.
+  void StartEarly();
   // Whether SDL_ttf started and the main face was found.
   bool available();
   // Lays text out at a pixel size. maxWidth > 0 wraps lines to that width.
