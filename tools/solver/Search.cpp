@@ -160,7 +160,8 @@ class Searcher {
           if (c.pull > 2.5f && dp != 0) continue;  // a full pull stays full
           if (p < 1.2f) continue;
           std::vector<int> ws{c.wait};
-          if (_p.timed() && da == 0) ws = {c.wait - 10, c.wait + 10};
+          // Waits only where the grid tries them: a stored solution holds pulls alone.
+          if (_p.timed() && _o.waits.size() > 1 && da == 0) ws = {c.wait - 10, c.wait + 10};
           for (int w : ws)
             if (w >= 0) level.push_back(Try(prefix, c.angle + da * step, p, w));
         }
@@ -207,7 +208,7 @@ class Searcher {
       if (!first.won || s.nudgesWon > first.nudgesWon) first = s;
       if (++checks >= 12) break;
     }
-    Polish(first);
+    Polish(_p, first, _o.nudge);
     if (first.robust) {
       Say("  robust win after polishing: " + Line(first));
       return first;
@@ -215,35 +216,6 @@ class Searcher {
     Say("  fragile win (" + std::to_string(first.nudgesWon) + "/" + std::to_string(first.nudgesTried) +
         " nudges win): " + Line(first));
     return first;
-  }
-
-  // Moves the pulls of a fragile win, one shot at a time, toward where more
-  // of their nudges win, while the sequence itself still wins.
-  void Polish(Solution& s) {
-    for (int round = 0; round < 6 && !s.robust; ++round) {
-      bool improved = false;
-      for (size_t i = 0; i < s.shots.size() && !s.robust; ++i) {
-        Solution bestMove = s;
-        for (float step : {0.03f, 0.06f})
-          for (int k = 0; k < 8; ++k) {
-            std::vector<Shot> moved = Nudged(s.shots, i, k, step);
-            PlayResult r = _p.Play(moved);
-            if (!r.won || r.shotsFired > s.result.shotsFired) continue;
-            Solution t;
-            t.won = true;
-            t.shots = moved;
-            t.result = r;
-            CheckRobust(_p, moved, _o.nudge, t.nudgesTried, t.nudgesWon);
-            t.robust = t.nudgesWon == t.nudgesTried;
-            if (t.nudgesWon > bestMove.nudgesWon) bestMove = t;
-          }
-        if (bestMove.nudgesWon > s.nudgesWon) {
-          s = bestMove;
-          improved = true;
-        }
-      }
-      if (!improved) break;
-    }
   }
 
   static std::string Line(const Solution& s) {
@@ -293,6 +265,33 @@ void CheckRobust(Player& player, const std::vector<Shot>& shots, float nudge, in
       ++tried;
       if (player.Play(Nudged(shots, i, k, nudge)).won) ++won;
     }
+}
+
+void Polish(Player& player, Solution& s, float nudge) {
+  for (int round = 0; round < 6 && !s.robust; ++round) {
+    bool improved = false;
+    for (size_t i = 0; i < s.shots.size() && !s.robust; ++i) {
+      Solution bestMove = s;
+      for (float step : {0.03f, 0.06f})
+        for (int k = 0; k < 8; ++k) {
+          std::vector<Shot> moved = Nudged(s.shots, i, k, step);
+          PlayResult r = player.Play(moved);
+          if (!r.won || r.shotsFired > s.result.shotsFired) continue;
+          Solution t;
+          t.won = true;
+          t.shots = moved;
+          t.result = r;
+          CheckRobust(player, moved, nudge, t.nudgesTried, t.nudgesWon);
+          t.robust = t.nudgesWon == t.nudgesTried;
+          if (t.nudgesWon > bestMove.nudgesWon) bestMove = t;
+        }
+      if (bestMove.nudgesWon > s.nudgesWon) {
+        s = bestMove;
+        improved = true;
+      }
+    }
+    if (!improved) break;
+  }
 }
 
 Solution Solve(Player& player, const SearchOptions& options, const std::function<void(const std::string&)>& progress) {

@@ -79,6 +79,10 @@ std::vector<Shot> Nudged(const std::vector<Shot>& shots, size_t index, int k, fl
 // Plays shots with each pull nudged in 8 directions; counts the wins.
 void CheckRobust(Player& player, const std::vector<Shot>& shots, float nudge, int& tried, int& won);
 
+// Moves the pulls of a fragile win, one shot at a time, toward where more of
+// their nudges win, while the sequence itself still wins (no more shots).
+void Polish(Player& player, Solution& s, float nudge);
+
 Solution Solve(Player& player, const SearchOptions& options = {},
                const std::function<void(const std::string&)>& progress = nullptr);
 

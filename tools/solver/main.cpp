@@ -86,7 +86,7 @@ solver::Solution Search(solver::Player& player, const solver::SearchOptions& opt
 // The model's pulls played in the game, then (while they do not win every
 // nudge) each pull moved by up to 0.15 units in 8 directions: the first
 // sequence that wins under all nudges, else the one of the first eight wins
-// that wins most of them.
+// that wins most of them, polished in the game.
 solver::Solution NearModel(solver::Player& game, const std::vector<solver::Shot>& shots,
                            const solver::SearchOptions& options) {
   std::vector<std::vector<solver::Shot>> tries{shots};
@@ -116,6 +116,8 @@ solver::Solution NearModel(solver::Player& game, const std::vector<solver::Shot>
     if (better) best = s;
     if (best.robust && best.result.stars == 3) break;
   }
+  // A fragile win moved, in the game, toward pulls whose nudges win too.
+  if (options.robust && best.won && !best.robust) solver::Polish(game, best, options.nudge);
   return best;
 }
 
