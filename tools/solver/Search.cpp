@@ -87,11 +87,19 @@ class Searcher {
         if (a.second != b.second) return a.second > b.second;
         return a.first.score > b.first.score;
       });
+      // The beam's last place goes to the best shot that survives every
+      // nudge when none above it does: a sure shot that fells fewer targets
+      // may still leave a win within par, and one a player can repeat.
+      auto sure = std::find_if(picks.begin(), picks.end(), [](const auto& p) { return p.second == 8; });
+      size_t keep = static_cast<size_t>(std::max(1, _o.beam));
+      if (sure != picks.end() && static_cast<size_t>(sure - picks.begin()) >= keep) {
+        std::rotate(picks.begin() + static_cast<std::ptrdiff_t>(keep - 1), sure, sure + 1);
+      }
       beam.clear();
       for (const auto& [c, st] : picks) {
         beam.push_back(c.shots);
         _prefixStability[Key(c.shots)] = st;
-        if (static_cast<int>(beam.size()) >= _o.beam) break;
+        if (beam.size() >= keep) break;
       }
       if (beam.empty()) break;
       if (!all.empty())
