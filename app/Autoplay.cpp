@@ -18,6 +18,7 @@
 #include "screens/panels/TY_FailPanel.h"
 #include "screens/panels/TY_WinPanel.h"
 #include "sdk/ads/AdRuntime.h"
+#include "services/ads/SimulatedAdNetwork.h"
 
 namespace {
 
@@ -65,21 +66,36 @@ bool PageShown() {
   return page && page->gameObject()->activeInHierarchy();
 }
 
-// Presses a control of the shown pages by its name, as a player's click.
-bool Press(engine::Application& app, const std::string& name) {
+// Runs one line of script input (a press, a click) and tells whether it played.
+bool RunInput(engine::Application& app, const std::string& line) {
   auto& runner = engine::InputSystem::Get().scripts();
-  runner.Start(engine::Script::Parse("click " + name + "\n", "autoplay"));
+  runner.Start(engine::Script::Parse(line + "\n", "autoplay"));
   app.RunUntil([&] { return runner.finished() || runner.failed(); }, 60);
-  bool pressed = runner.finished() && !runner.failed();
-  if (!pressed) engine::Log::Warning("autoplay: " + name + " did not take the press: " + runner.error());
+  bool played = runner.finished() && !runner.failed();
+  if (!played) engine::Log::Warning("autoplay: '" + line + "' did not play: " + runner.error());
   runner.Stop();
-  return pressed;
+  return played;
 }
 
-// Waits, as a player does, until the full-screen ad in front of the game is gone.
+// Presses a control of the shown pages by its name, as a player's click.
+bool Press(engine::Application& app, const std::string& name) { return RunInput(app, "click " + name); }
+
+// Waits, as a player does, until the full-screen ad in front of the game is
+// gone. Headless the ads close by themselves; in a window they wait for the
+// player, so once the close control can be used it is pressed, as a player
+// would (the ad's pages stay as they are; only nobody has to sit and watch).
 void AwaitAdClosed(engine::Application& app) {
   const auto& mediation = Velmaro::Ad::AdRuntime::Current().mediation;
-  app.RunUntil([&] { return !mediation || !mediation->IsShowingFullscreenAd(); }, kAdFrames);
+  auto showing = [&] { return mediation && mediation->IsShowingFullscreenAd(); };
+  auto* network = dynamic_cast<services::SimulatedAdNetwork*>(mediation.get());
+  if (showing() && network && network->settings().interactive) {
+    app.RunUntil([&] { return !showing() || network->CloseAvailableIn() <= 0; }, kAdFrames);
+    const engine::ClipRect close = services::SimulatedAdNetwork::CloseRect();
+    if (showing())
+      RunInput(app, "press " + std::to_string(static_cast<int>(close.x + close.w / 2)) + " " +
+                        std::to_string(static_cast<int>(close.y + close.h / 2)) + "\nrelease");
+  }
+  app.RunUntil([&] { return !showing(); }, kAdFrames);
 }
 
 // Waits for the result page as a player does and leaves it: a win's page by
