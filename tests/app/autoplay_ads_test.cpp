@@ -5,50 +5,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 
-#include "app/Autoplay.h"
-#include "engine/app/Application.h"
-#include "engine/core/Random.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/resources/SceneManager.h"
-#include "framework/views/PoolMgr.h"
-#include "framework/views/ViewMgr.h"
 #include "sdk/analytics/CDataEvenName.h"
 #include "sdk/bootstrap/LocalServices.h"
+#include "tests/app/InProcessAutoplay.h"
 
 namespace autoplay_ads_test {
 
 TEST(AutoplayAdsTest, InAWindowTheAutoplayClosesTheInterstitialsAndPlaysOn) {
-  engine::Prefs::UseMemory();
-  engine::Random::Seed(1);
-  KQ::PoolMgr::Reset();
-  KQ::ViewMgr::Reset();
-  engine::ApplicationOptions options;
-  options.headless = true;
-  options.fixedFrames = true;
-  std::string lines;
+  Velmaro::LocalServices installed;
   size_t interstitials = 0;
-  {
-    engine::Application app(options);
-    Velmaro::LocalServicesOptions services;
-    services.ads.interactive = true;  // as in a window: only a press closes an ad
-    Velmaro::LocalServices installed = Velmaro::InstallLocalServices(services);
-    engine::SceneManager::LoadSceneNow("Game");
-    app.Step();
-    std::ostringstream out;
-    EXPECT_TRUE(RunAutoplay(app, {1, 1, 4}, out));
-    lines = out.str();
-    const auto& events = installed.analytics.analytics->Events();
-    interstitials = static_cast<size_t>(std::count_if(events.begin(), events.end(), [](const auto& e) {
-      return e.name == Velmaro::Analytics::CDataEvenName::C_Ad_Interstitial_WillDidShow;
-    }));
-  }
-  KQ::PoolMgr::Reset();
-  KQ::ViewMgr::Reset();
+  const testsupport::AutoplayOutcome outcome = testsupport::AutoplayInProcess(
+      {}, {1, 1, 4},
+      [&](engine::Application&) {
+        Velmaro::LocalServicesOptions services;
+        services.ads.interactive = true;  // as in a window: only a press closes an ad
+        installed = Velmaro::InstallLocalServices(services);
+      },
+      [&] {
+        const auto& events = installed.analytics.analytics->Events();
+        interstitials = static_cast<size_t>(std::count_if(events.begin(), events.end(), [](const auto& e) {
+          return e.name == Velmaro::Analytics::CDataEvenName::C_Ad_Interstitial_WillDidShow;
+        }));
+      });
+  EXPECT_TRUE(outcome.played);
   EXPECT_GE(interstitials, 1u) << "no interstitial came up between the levels";
-  EXPECT_NE(lines.find("4 won, 0 lost"), std::string::npos) << lines;
+  EXPECT_NE(outcome.lines.find("4 won, 0 lost"), std::string::npos) << outcome.lines;
 }
 
 }  // namespace autoplay_ads_test

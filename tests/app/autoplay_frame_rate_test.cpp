@@ -7,20 +7,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string>
 
-#include "app/Autoplay.h"
 #include "engine/app/Application.h"
 #include "engine/app/FramePacer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/resources/SceneManager.h"
-#include "framework/views/PoolMgr.h"
-#include "framework/views/ViewMgr.h"
+#include "tests/app/InProcessAutoplay.h"
 
 namespace autoplay_frame_rate_test {
 
@@ -65,27 +59,13 @@ std::string SceneState() {
 
 // Autoplays 5:10 and tells how it ended: the autoplay's lines, then the bodies.
 std::string Replay(engine::FrameClock* display) {
-  engine::Prefs::UseMemory();
-  engine::Random::Seed(1);
-  KQ::PoolMgr::Reset();
-  KQ::ViewMgr::Reset();
   engine::ApplicationOptions options;
-  options.headless = true;
-  options.fixedFrames = true;  // as `glassfall --autoplay` runs
   options.clock = display;
-  std::string state;
-  {
-    engine::Application app(options);
-    EXPECT_EQ(app.realTime(), display != nullptr);
-    engine::SceneManager::LoadSceneNow("Game");
-    app.Step();
-    std::ostringstream lines;
-    RunAutoplay(app, {5, 10, 10}, lines);
-    state = lines.str() + SceneState();
-  }
-  KQ::PoolMgr::Reset();
-  KQ::ViewMgr::Reset();
-  return state;
+  std::string bodies;
+  std::string lines = testsupport::AutoplayInProcess(
+      options, {5, 10, 10}, [&](engine::Application& app) { EXPECT_EQ(app.realTime(), display != nullptr); },
+      [&] { bodies = SceneState(); }).lines;
+  return lines + bodies;
 }
 
 TEST(AutoplayFrameRateTest, AReplayEndsTheSameAtEveryFrameRate) {

@@ -43,15 +43,6 @@ TEST(LanguageCycle, StepsThroughEnToKrAndNeverChoosesKeyBrOrMx) {
 class HomePageTest : public ScreensFixture {
  protected:
   TY_StartPanel* Home() { return KQ::ViewMgr::GetViewPage<TY_StartPanel>(); }
-  // The texts of the tips on screen (each tip is an active copy of the template "TipsUI").
-  std::vector<std::string> Tips() {
-    std::vector<std::string> out;
-    engine::ForEachSceneObject([&](engine::GameObject* go) {
-      if (go->name == "TipsUI" && go->activeInHierarchy())
-        if (auto* t = go->GetComponentInChildren<engine::Text>()) out.push_back(t->text);
-    });
-    return out;
-  }
 };
 
 TEST_F(HomePageTest, TheSessionStartsOnTheHomePage) {

@@ -45,14 +45,6 @@ class PanelAdsTest : public ScreensFixture {
   bool Shown() {
     return KQ::ViewMgr::HasViewPage<T>() && KQ::ViewMgr::GetViewPage<T>()->gameObject()->activeInHierarchy();
   }
-  std::vector<std::string> Tips() {
-    std::vector<std::string> out;
-    engine::ForEachSceneObject([&](engine::GameObject* go) {
-      if (go->name == "TipsUI" && go->activeInHierarchy())
-        if (auto* t = go->GetComponentInChildren<engine::Text>()) out.push_back(t->text);
-    });
-    return out;
-  }
   Velmaro::Ad::CAdBase* policy() { return Velmaro::Ad::CAd::instance()->ad.get(); }
 };
 

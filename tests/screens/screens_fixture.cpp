@@ -123,4 +123,13 @@ std::string ScreensFixture::TextOf(engine::GameObject* root, const std::string& 
   return text ? text->text : "<" + name + " has no text>";
 }
 
+std::vector<std::string> ScreensFixture::Tips() {
+  std::vector<std::string> out;
+  engine::ForEachSceneObject([&](engine::GameObject* go) {
+    if (go->name == "TipsUI" && go->activeInHierarchy())
+      if (auto* t = go->GetComponentInChildren<engine::Text>()) out.push_back(t->text);
+  });
+  return out;
+}
+
 }  // namespace screens_test

@@ -61,6 +61,8 @@ class ScreensFixture : public testsupport::EngineFixture {
   void ClickAt(engine::Vec2 screen);
   // The text of the Text on the object named name below root.
   static std::string TextOf(engine::GameObject* root, const std::string& name);
+  // The texts of the tips on screen (each tip is an active copy of the template "TipsUI").
+  static std::vector<std::string> Tips();
 
   engine::GameObject* canvas = nullptr;
   Velmaro::Analytics::LocalAnalyticsHandles analytics;
