@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 1024;
+// The music stream's voice: channels are numbered below kMaxChannels.
+constexpr int kStreamVoice = kMaxChannels;
 
 // ALSA's library prints its own lines to stderr when it finds no sound card,
 // before SDL reports the failure we turn into our one line. SDL loads the library
@@ -67,6 +70,7 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(std::string& error) {
 
 MixerAudio::~MixerAudio() {
   Mix_HaltChannel(-1);
+  EndStream();
   for (auto& [key, decoded] : _chunks)
     if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
   Mix_CloseAudio();
@@ -83,7 +87,49 @@ Mix_Chunk* MixerAudio::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
   return chunk;
 }
 
+bool MixerAudio::Streams(const AudioClip& clip) const {
+  return clip.length() > kStreamAbove && !_chunks.contains(&clip);  // once decoded, the chunk is there to use
+}
+
+int MixerAudio::StartStream(const std::shared_ptr<AudioClip>& clip, bool loop, float gain) {
+  if (StreamBusy()) return -1;  // one stream only: a second long clip plays decoded beside it
+  SDL_RWops* rw = SDL_RWFromConstMem(clip->fileBytes.data(), static_cast<int>(clip->fileBytes.size()));
+  Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 0) : nullptr;
+  // Volume first: the stream's first samples are mixed at it.
+  if (music) Mix_VolumeMusic(MixerVolume(gain));
+  if (music && Mix_PlayMusic(music, loop ? -1 : 1) == 0) {
+    _stream = {clip, rw, music, std::nullopt};
+    return kStreamVoice;
+  }
+  // ChunkFor remembers the clip, decoded or not, so this is said once.
+  Log::Warning("audio: cannot stream clip '" + clip->name + "': " + Mix_GetError() + "; decoding it whole");
+  if (music) Mix_FreeMusic(music);
+  if (rw) SDL_RWclose(rw);
+  return -1;
+}
+
+bool MixerAudio::StreamBusy() {
+  if (!_stream.music) return false;
+  // EndAfter's deadline: the stream stops at the first look past it (AudioSystem looks every frame).
+  bool due = _stream.endsAt && std::chrono::steady_clock::now() >= *_stream.endsAt;
+  if (!due && Mix_PlayingMusic()) return true;
+  EndStream();
+  return false;
+}
+
+void MixerAudio::EndStream() {
+  if (!_stream.music) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(_stream.music);
+  SDL_RWclose(_stream.bytes);
+  _stream = {};
+}
+
 int MixerAudio::Start(const std::shared_ptr<AudioClip>& clip, bool loop, float gain) {
+  if (Streams(*clip)) {
+    int voice = StartStream(clip, loop, gain);
+    if (voice >= 0) return voice;
+  }
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return -1;
   int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -96,14 +142,31 @@ int MixerAudio::Start(const std::shared_ptr<AudioClip>& clip, bool loop, float g
   return channel;
 }
 
-void MixerAudio::SetGain(int voice, float gain) { Mix_Volume(voice, MixerVolume(gain)); }
+void MixerAudio::SetGain(int voice, float gain) {
+  if (voice == kStreamVoice)
+    Mix_VolumeMusic(MixerVolume(gain));
+  else
+    Mix_Volume(voice, MixerVolume(gain));
+}
 
 void MixerAudio::EndAfter(int voice, double seconds) {
+  if (voice == kStreamVoice) {
+    if (_stream.music)
+      _stream.endsAt = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(std::max(0.0, seconds)));
+    return;
+  }
   Mix_ExpireChannel(voice, std::max(1, static_cast<int>(std::lround(seconds * 1000))));
 }
 
-void MixerAudio::Stop(int voice) { Mix_HaltChannel(voice); }
+void MixerAudio::Stop(int voice) {
+  if (voice == kStreamVoice)
+    EndStream();
+  else
+    Mix_HaltChannel(voice);
+}
 
-bool MixerAudio::Finished(int voice) { return Mix_Playing(voice) == 0; }
+bool MixerAudio::Finished(int voice) { return voice == kStreamVoice ? !StreamBusy() : Mix_Playing(voice) == 0; }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Handheld.h"
+#include "engine/audio/MixerAudio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
@@ -113,6 +114,15 @@ class AudioTest : public testsupport::EngineFixture {
     s->playOnAwake = false;
     s->clip = Resources::Load<AudioClip>(clipPath);
     return s;
+  }
+
+  // Writes a clip a second longer than the mixer streams (8-bit mono at 8 kHz); its resource path.
+  std::string LongClip(const std::string& name) {
+    WavSpec w;
+    w.bits = 8;
+    w.frames = static_cast<uint32_t>((MixerAudio::kStreamAbove + 1) * w.rate);
+    WriteFile(content / ("Audio/" + name + ".wav"), WavBytes(w));
+    return "Audio/" + name;
   }
 
   testsupport::TempDir content;
@@ -444,6 +454,127 @@ TEST_F(AudioTest, MixerPlaysStopsAndMutesInPlace) {
   EXPECT_EQ(playing, 40);
   EXPECT_EQ(Mix_Playing(-1), 40) << "each on a channel of its own";
   EXPECT_EQ(AudioSystem::PlayedClips().size(), 42u);
+}
+
+TEST_F(AudioTest, MixerStreamsLongClipsAndKeepsChannelsForShortOnes) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  AudioSystem::Choose(AudioBackendKind::Mixer);
+  ASSERT_EQ(AudioSystem::Get().kind(), AudioBackendKind::Mixer);
+  AudioSource* music = MakeSource(LongClip("Long Music"), "Music");
+  AudioSource* effect = MakeSource("Audio/花费金币", "Effect");
+  music->loop = true;
+  music->mute = true;
+  music->Play();
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0) << "muted from its first sample";
+  EXPECT_EQ(Mix_Playing(-1), 0) << "the streamed clip takes no channel";
+  effect->Play();
+  EXPECT_EQ(Mix_Playing(-1), 1) << "a short clip beside it plays on a channel";
+  music->mute = false;
+  music->volume = 0.5f;
+  RunFrames(1);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  music->Stop();
+  EXPECT_FALSE(music->isPlaying());
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  music->Play();
+  RunFrames(1);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "played again, it streams again";
+}
+
+TEST_F(AudioTest, MixerPlaysASecondLongClipDecodedWhileTheStreamIsTaken) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  AudioSystem::Choose(AudioBackendKind::Mixer);
+  ASSERT_EQ(AudioSystem::Get().kind(), AudioBackendKind::Mixer);
+  AudioSource* first = MakeSource(LongClip("Long Music"), "First");
+  AudioSource* second = MakeSource(LongClip("Long Rain"), "Second");
+  first->loop = second->loop = true;
+  first->Play();
+  second->Play();
+  RunFrames(1);
+  EXPECT_TRUE(first->isPlaying());
+  EXPECT_TRUE(second->isPlaying());
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the second on a channel";
+  second->mute = true;
+  RunFrames(1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME) << "the second's gain is its channel's, not the stream's";
+  first->Stop();
+  RunFrames(1);
+  EXPECT_TRUE(second->isPlaying());
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  second->Stop();
+  second->Play();
+  EXPECT_EQ(Mix_PlayingMusic(), 0) << "once decoded, a clip keeps its channel";
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  first->Play();
+  RunFrames(1);
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "the free stream is the first's again";
+  EXPECT_TRUE(first->isPlaying());
+  EXPECT_TRUE(second->isPlaying());
+}
+
+TEST_F(AudioTest, MixerStreamEndsOnItsOwnOrAfterEndAfter) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::string error;
+  std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(error);
+  ASSERT_TRUE(mixer) << error;
+  auto clip = Resources::Load<AudioClip>(LongClip("Long Music"));
+  int voice = mixer->Start(clip, true, 1.0f);
+  ASSERT_GE(voice, 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  mixer->EndAfter(voice, 0.2);
+  EXPECT_FALSE(mixer->Finished(voice)) << "a loop plays on until its deadline";
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_TRUE(mixer->Finished(voice));
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  // A clip that says it is long but holds a tenth of a second: the stream ends by itself.
+  WavSpec tenth;
+  tenth.frames = 800;
+  std::string bytes = WavBytes(tenth);
+  auto brief = AudioClip::FromWav(std::vector<uint8_t>(bytes.begin(), bytes.end()), "brief");
+  brief->samples = clip->samples * brief->frequency / clip->frequency;
+  int once = mixer->Start(brief, false, 0.25f);
+  EXPECT_EQ(once, voice) << "the stream is free again";
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!mixer->Finished(once) && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(mixer->Finished(once));
+  int shortVoice = mixer->Start(Resources::Load<AudioClip>("Audio/Half Second"), false, 1.0f);
+  EXPECT_GE(shortVoice, 0);
+  EXPECT_NE(shortVoice, voice) << "a channel is never the stream's voice";
+  EXPECT_EQ(Mix_Playing(shortVoice), 1);
+  EXPECT_EQ(mixer->Start(clip, true, 1.0f), voice);
+  mixer.reset();  // halts and frees the stream before the device closes
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(AudioTest, MixerFallsBackFromAClipItCannotStreamWithOneLineEach) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::string error;
+  std::unique_ptr<MixerAudio> mixer = MixerAudio::Open(error);
+  ASSERT_TRUE(mixer) << error;
+  auto broken = std::make_shared<AudioClip>();
+  broken->name = "Broken";
+  broken->frequency = 8000;
+  broken->samples = static_cast<int64_t>((MixerAudio::kStreamAbove + 1) * 8000);
+  const std::string bytes("RIFF\x0c\0\0\0WAVEjunk\0\0\0\0", 20);  // a RIFF file with no format chunk
+  broken->fileBytes.assign(bytes.begin(), bytes.end());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(mixer->Start(broken, true, 1.0f), -1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot stream clip 'Broken'"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot decode clip 'Broken'"), std::string::npos) << err;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(mixer->Start(broken, true, 1.0f), -1);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "") << "said once";
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 TEST_F(AudioTest, WithoutASoundDeviceTheSimulatedBackendTakesOverWithOneLine) {
