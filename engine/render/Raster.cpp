@@ -28,6 +28,25 @@ Raster::~Raster() {
   if (_surface) SDL_FreeSurface(_surface);
 }
 
+SDL_Surface* Raster::surface() const {
+  if (!_surface && _remake) {
+    SDL_Surface* made = _remake();
+    if (made && made->format->format == SDL_PIXELFORMAT_ARGB8888 && made->w == _w && made->h == _h) {
+      _surface = made;
+    } else if (made) {
+      SDL_FreeSurface(made);  // not the pixels that were released: none rather than others
+    }
+  }
+  return _surface;
+}
+
+void Raster::ReleasePixels() const {
+  if (!_remake || !_surface) return;
+  opaque();  // known from the pixels, kept without them
+  SDL_FreeSurface(_surface);
+  _surface = nullptr;
+}
+
 std::shared_ptr<Raster> Raster::Create(int w, int h) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
   if (s) SDL_FillRect(s, nullptr, 0);
@@ -41,7 +60,7 @@ std::shared_ptr<Raster> Raster::Load(const std::string& file) {
 }
 
 bool Raster::SavePng(const std::string& file, std::string* error) const {
-  if (!_surface) {
+  if (!surface()) {
     if (error) *error = "no pixels";
     return false;
   }
@@ -53,15 +72,17 @@ bool Raster::SavePng(const std::string& file, std::string* error) const {
 }
 
 void Raster::SetPixel(int x, int y, uint32_t argb) {
-  if (!_surface || x < 0 || y < 0 || x >= _w || y >= _h) return;
+  if (!surface() || x < 0 || y < 0 || x >= _w || y >= _h) return;
   _opaque = -1;
+  _remake = nullptr;  // changed pixels cannot be made again
   auto* row = static_cast<uint8_t*>(_surface->pixels) + static_cast<ptrdiff_t>(y) * _surface->pitch;
   reinterpret_cast<uint32_t*>(row)[x] = argb;
 }
 
 void Raster::Fill(int x, int y, int w, int h, uint32_t argb) {
-  if (!_surface) return;
+  if (!surface()) return;
   _opaque = -1;
+  _remake = nullptr;
   SDL_Rect r{x, y, w, h};
   SDL_FillRect(_surface, &r, argb);
 }
@@ -69,7 +90,7 @@ void Raster::Fill(int x, int y, int w, int h, uint32_t argb) {
 bool Raster::opaque() const {
   int8_t known = _opaque.load(std::memory_order_relaxed);
   if (known >= 0) return known == 1;
-  bool all = _surface != nullptr;
+  bool all = surface() != nullptr;
   for (int y = 0; all && y < _h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(_surface->pixels) +
                                                         static_cast<ptrdiff_t>(y) * _surface->pitch);
@@ -82,7 +103,7 @@ bool Raster::opaque() const {
 }
 
 uint32_t Raster::PixelAt(int x, int y) const {
-  if (!_surface || x < 0 || y < 0 || x >= _w || y >= _h) return 0;
+  if (!surface() || x < 0 || y < 0 || x >= _w || y >= _h) return 0;
   const auto* row = static_cast<const uint8_t*>(_surface->pixels) + static_cast<ptrdiff_t>(y) * _surface->pitch;
   return reinterpret_cast<const uint32_t*>(row)[x];
 }

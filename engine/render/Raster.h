@@ -1,10 +1,14 @@
 // Raster: pixels in memory (ARGB8888), the form in which sprites and text
 // reach a drawing backend. Immutable once made; backends cache a texture per
-// raster id and drop it when the raster is gone.
+// raster id and drop it when the raster is gone. Pixels that can be made
+// again (a vector picture rasterised at a size) may be released by a backend
+// that keeps its own copy of them (a GPU texture): whoever reads them next
+// gets them made again, the same pixels.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,7 +36,18 @@ class Raster {
   uint64_t id() const { return _id; }
   int width() const { return _w; }
   int height() const { return _h; }
-  SDL_Surface* surface() const { return _surface; }
+  // The pixels (made again first when they were released); null when there are none.
+  SDL_Surface* surface() const;
+
+  // How to make the pixels again (the same ones); set by the raster's maker.
+  using Remake = std::function<SDL_Surface*()>;
+  void SetRemake(Remake remake) { _remake = std::move(remake); }
+  bool remakable() const { return static_cast<bool>(_remake); }
+  // Frees the pixels of a remakable raster (size, id and opacity stay): for a
+  // backend that has uploaded them. Does nothing to any other raster.
+  void ReleasePixels() const;
+  // Whether the pixels are in memory now (not released).
+  bool holdsPixels() const { return _surface != nullptr; }
   // Every pixel fully opaque (found on first asking, again after SetPixel or Fill).
   bool opaque() const;
   // Pixel as 0xAARRGGBB; transparent outside the raster.
@@ -43,7 +58,8 @@ class Raster {
   void Fill(int x, int y, int w, int h, uint32_t argb);
 
  private:
-  SDL_Surface* _surface = nullptr;
+  mutable SDL_Surface* _surface = nullptr;
+  Remake _remake;  // empty: the pixels cannot be made again (or were changed)
   uint64_t _id;
   mutable std::atomic<int8_t> _opaque{-1};  // -1 not known yet
   int _w = 0, _h = 0;

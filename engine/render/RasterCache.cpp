@@ -86,7 +86,7 @@ RasterCache::Key RasterCache::KeyOf(const std::string& content) {
   return {RasterHash(content, 14695981039346656037ull), RasterHash(content, 0x9e3779b97f4a7c15ull), content.size()};
 }
 
-std::shared_ptr<Raster> RasterCache::Load(const Key& key, int w, int h) {
+SDL_Surface* RasterCache::LoadPixels(const Key& key, int w, int h) {
   std::string folder;
   {
     std::lock_guard<std::mutex> lock(g_rasterCacheMutex);
@@ -118,7 +118,12 @@ std::shared_ptr<Raster> RasterCache::Load(const Key& key, int w, int h) {
   in.close();
   std::error_code ec;
   fs::last_write_time(file, fs::file_time_type::clock::now(), ec);  // recently used: pruned last
-  return std::make_shared<Raster>(s);
+  return s;
+}
+
+std::shared_ptr<Raster> RasterCache::Load(const Key& key, int w, int h) {
+  SDL_Surface* s = LoadPixels(key, w, h);
+  return s ? std::make_shared<Raster>(s) : nullptr;
 }
 
 void RasterCache::Store(const Key& key, const Raster& raster) {

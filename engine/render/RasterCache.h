@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+struct SDL_Surface;
+
 namespace engine {
 
 class Raster;
@@ -33,6 +35,8 @@ class RasterCache {
 
   // The raster of a picture at w x h from an earlier run, or null.
   static std::shared_ptr<Raster> Load(const Key& key, int w, int h);
+  // The same pixels as an ARGB8888 surface the caller frees, or null.
+  static SDL_Surface* LoadPixels(const Key& key, int w, int h);
   // Keeps a raster for later runs; quietly does nothing when the folder cannot be written.
   static void Store(const Key& key, const Raster& raster);
 };

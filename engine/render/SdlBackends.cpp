@@ -47,12 +47,13 @@ void SdlRendererBackend::DestroyTextures() {
 }
 
 SDL_Texture* SdlRendererBackend::TextureOf(const std::shared_ptr<const Raster>& raster) {
-  if (!raster || !raster->surface()) return nullptr;
+  if (!raster) return nullptr;
   auto it = _textures.find(raster->id());
   if (it != _textures.end()) {
     it->second.lastFrame = _frame;
     return it->second.texture;
   }
+  if (!raster->surface()) return nullptr;  // made again here when it was released
   SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, raster->surface());
   if (!t) {
     Log::Warning(std::string("cannot make a texture: ") + SDL_GetError());
@@ -61,6 +62,8 @@ SDL_Texture* SdlRendererBackend::TextureOf(const std::shared_ptr<const Raster>& 
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   _textures[raster->id()] = {raster, t, _frame};
+  // The texture is a copy of its own: pixels that can be made again need not stay twice.
+  if (ReleasesUploadedPixels()) raster->ReleasePixels();
   return t;
 }
 
@@ -457,6 +460,11 @@ double WindowBackend::refreshRate() const {
   SDL_DisplayMode mode;
   if (_window && SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
   return 60;
+}
+
+bool WindowBackend::ReleasesUploadedPixels() const {
+  // SDL's software renderer reads the pixels themselves (DirectSurface); a GPU renderer keeps textures.
+  return !_software;
 }
 
 SDL_Surface* WindowBackend::DirectSurface() {

@@ -37,6 +37,9 @@ class SdlRendererBackend : public RenderBackend {
   // textured quads of one colour are then filled into it directly (SDL's
   // software triangles are several times slower for them). Null: SDL draws all.
   virtual SDL_Surface* DirectSurface() { return nullptr; }
+  // True when the renderer's textures hold their own copy of the pixels:
+  // rasters that can make their pixels again then release them once uploaded.
+  virtual bool ReleasesUploadedPixels() const { return false; }
   SDL_Renderer* _renderer = nullptr;
   Letterbox _letterbox;
 
@@ -107,6 +110,7 @@ class WindowBackend : public SdlRendererBackend {
  protected:
   void UpdateOutputSize() override;
   SDL_Surface* DirectSurface() override;
+  bool ReleasesUploadedPixels() const override;
 
  private:
   SDL_Window* _window = nullptr;

@@ -163,7 +163,7 @@ std::shared_ptr<Sprite> Sprite::FromSvg(const std::string& svgText, float pixels
     auto s = std::make_shared<Sprite>();
     s->pixelsPerUnit = pixelsPerUnit;
     s->pivot = pivot;
-    s->_svg = svgText;
+    s->_svg = std::make_shared<const std::string>(svgText);
     s->_width = std::ceil(w);
     s->_height = std::ceil(h);
     return s;
@@ -175,7 +175,7 @@ std::shared_ptr<Sprite> Sprite::FromSvg(const std::string& svgText, float pixels
   auto s = std::make_shared<Sprite>();
   s->pixelsPerUnit = pixelsPerUnit;
   s->pivot = pivot;
-  s->_svg = svgText;
+  s->_svg = std::make_shared<const std::string>(svgText);
   auto raster = std::make_shared<Raster>(surface);
   s->_natural = raster;
   s->_width = static_cast<float>(raster->width());
@@ -217,21 +217,36 @@ std::shared_ptr<const Raster> Sprite::RasterFor(int w, int h) const {
   return Rasterise(step);
 }
 
+namespace {
+// The SVG's pixels at w x h: from an earlier run's cache when there is one.
+SDL_Surface* SvgPixels(const std::string& svg, int w, int h, const RasterCache::Key* cacheKey) {
+  if (cacheKey)
+    if (SDL_Surface* s = RasterCache::LoadPixels(*cacheKey, w, h)) return s;
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+  }
+  return surface;
+}
+}  // namespace
+
 std::shared_ptr<Raster> Sprite::RasteriseAt(float scale) const {
   int w = std::max(1, static_cast<int>(std::lround(_width * scale)));
   int h = std::max(1, static_cast<int>(std::lround(_height * scale)));
   // Small pictures rasterise faster than a file opens.
   bool cached = !RasterCache::folder().empty() && w * h >= kMinCachedPixels;
-  if (cached) {
-    if (!_cacheKey) _cacheKey = RasterCache::KeyOf(_svg);
-    if (auto raster = RasterCache::Load(*_cacheKey, w, h)) return raster;
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  if (cached && !_cacheKey) _cacheKey = RasterCache::KeyOf(*_svg);
+  std::optional<RasterCache::Key> key = cached ? _cacheKey : std::nullopt;
+  SDL_Surface* fromCache = key ? RasterCache::LoadPixels(*key, w, h) : nullptr;
+  SDL_Surface* surface = fromCache ? fromCache : SvgPixels(*_svg, w, h, nullptr);
   if (!surface) return nullptr;
   auto raster = std::make_shared<Raster>(surface);
-  if (cached) RasterCache::Store(*_cacheKey, *raster);
+  if (cached && !fromCache) RasterCache::Store(*key, *raster);
+  raster->SetRemake([svg = _svg, w, h, key] { return SvgPixels(*svg, w, h, key ? &*key : nullptr); });
   return raster;
 }
 

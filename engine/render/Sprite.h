@@ -40,7 +40,7 @@ class Sprite : public Asset {
   Vec2 pixelSize() const { return {_width, _height}; }
   // Size in world units (pixel size / pixelsPerUnit).
   Vec2 worldSize() const { return {_width / pixelsPerUnit, _height / pixelsPerUnit}; }
-  bool isVector() const { return !_svg.empty(); }
+  bool isVector() const { return _svg && !_svg->empty(); }
 
   // The pixels to draw the whole picture on about w x h output pixels. A
   // bitmap always gives its own pixels; a vector picture is rasterised at the
@@ -71,7 +71,8 @@ class Sprite : public Asset {
   float ScaleFor(int w, int h) const;
 
   float _width = 0, _height = 0;
-  std::string _svg;                                    // SVG source; empty for bitmaps
+  // SVG source; null for bitmaps. Shared with the rasters made of it, which can make their pixels again.
+  std::shared_ptr<const std::string> _svg;
   // Own size: bitmap pixels, or the SVG at step 0, rasterised on first use
   // (a headless run or a page never drawn at that size never pays for it).
   mutable std::shared_ptr<const Raster> _natural;

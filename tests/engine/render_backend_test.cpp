@@ -1,7 +1,9 @@
 // The offscreen backend draws sprites where the camera puts them; the letterbox
 // maps window pixels to the reference view.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Letterbox.h"
@@ -179,6 +181,79 @@ TEST(RasterTest, OpaqueIsFoundAgainAfterThePixelsChange) {
   EXPECT_TRUE(r->opaque());
   r->SetPixel(3, 3, 0x00000000);
   EXPECT_FALSE(r->opaque());
+}
+
+// A backend whose textures are copies of their own, as a GPU renderer's are:
+// SDL draws everything from textures, nothing from the rasters' pixels.
+class TextureKeepingBackend : public engine::OffscreenBackend {
+ protected:
+  SDL_Surface* DirectSurface() override { return nullptr; }
+  bool ReleasesUploadedPixels() const override { return true; }
+};
+
+const char* kSquareSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+    R"(<rect x="20" y="20" width="60" height="60" fill="#ff0000"/></svg>)";
+
+TEST_F(RenderBackendTest, UploadedPicturesLetGoOfTheirPixelsAndMakeThemAgainWhenRead) {
+  TextureKeepingBackend keeping;
+  engine::RenderWorld::Current().SetBackend(&keeping);
+  auto vector = engine::Sprite::FromSvg(kSquareSvg);
+  ASSERT_TRUE(vector);
+  auto solid = Solid(40, 40, 0xFF00FF00);
+  Place(vector, {0, 0});
+  Place(solid, {-3, 0});  // centre at (340, 360)
+  RunFrames(1);
+  auto drawn = vector->texture();  // drawn at its own size: the same raster
+  ASSERT_TRUE(drawn);
+  EXPECT_FALSE(drawn->holdsPixels()) << "uploaded, and it can be made again";
+  EXPECT_TRUE(solid->texture()->holdsPixels()) << "made by hand: nothing could make it again";
+  RunFrames(1);
+  auto frame = keeping.ReadPixels();
+  EXPECT_TRUE(NearPixel(frame->PixelAt(640, 360), 0xFFFF0000)) << "drawn from the texture";
+  EXPECT_TRUE(NearPixel(frame->PixelAt(340, 360), 0xFF00FF00));
+  EXPECT_FALSE(drawn->holdsPixels()) << "a kept texture needs no pixels";
+
+  // A reader of the pixels (a hit test, fracture, an offscreen screenshot) gets the same ones back.
+  auto fresh = engine::Sprite::FromSvg(kSquareSvg)->texture();
+  ASSERT_TRUE(drawn->surface());
+  ASSERT_EQ(drawn->width(), fresh->width());
+  for (int y = 0; y < fresh->height(); ++y)
+    for (int x = 0; x < fresh->width(); ++x) ASSERT_EQ(drawn->PixelAt(x, y), fresh->PixelAt(x, y)) << x << "," << y;
+  drawn->ReleasePixels();
+  auto shot = engine::DrawSceneOffscreen();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(NearPixel(shot->PixelAt(640, 360), 0xFFFF0000)) << "the offscreen drawing made them again";
+  engine::RenderWorld::Current().SetBackend(&backend);
+}
+
+TEST(RasterTest, OnlyPixelsThatCanBeMadeAgainAreReleased) {
+  int made = 0;
+  auto r = engine::Raster::Create(4, 4);
+  r->Fill(0, 0, 4, 4, 0xFF102030);
+  r->SetRemake([&made] {
+    ++made;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFF102030);
+    return s;
+  });
+  r->ReleasePixels();
+  EXPECT_FALSE(r->holdsPixels());
+  EXPECT_TRUE(r->opaque()) << "known without the pixels";
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(r->PixelAt(1, 1), 0xFF102030u);
+  EXPECT_EQ(made, 1);
+  r->SetPixel(0, 0, 0xFFFFFFFF);  // changed: these pixels cannot be made again
+  r->ReleasePixels();
+  EXPECT_TRUE(r->holdsPixels());
+  EXPECT_EQ(r->PixelAt(0, 0), 0xFFFFFFFFu);
+
+  // A remake that gives other pixels (another size) gives none rather than wrong ones.
+  auto odd = engine::Raster::Create(4, 4);
+  odd->SetRemake([] { return SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888); });
+  odd->ReleasePixels();
+  EXPECT_EQ(odd->surface(), nullptr);
+  EXPECT_EQ(odd->PixelAt(0, 0), 0u);
 }
 
 }  // namespace
