@@ -190,6 +190,12 @@ bool AsDirectQuad(const DrawVertex* v, uint32_t count, const int* q, const Outpu
   return true;
 }
 
+// x / 255 in each of two 16-bit lanes (x below 65535 in each): exact,
+// two channels in one multiply, and loops of it vectorise.
+inline uint32_t DivideLanesBy255(uint32_t x) {
+  return ((x + ((x >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
+}
+
 // One output pixel: the texel tinted by the quad's colour, over what is there.
 inline uint32_t BlendTexel(uint32_t texel, uint32_t d, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca, bool& skip) {
   uint32_t a = ((texel >> 24) * ca + 127) / 255;
@@ -207,24 +213,30 @@ inline uint32_t BlendTexel(uint32_t texel, uint32_t d, uint32_t cr, uint32_t cg,
   return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+// An untinted texel over what is there: each channel (t * a + d * (255 - a) + 127) / 255
+// and alpha a + (da * (255 - a) + 127) / 255, which leave an opaque texel as it is
+// and what is under a clear one, so no case needs a branch. Red and blue share
+// one multiply, alpha and green another (alpha's texel part 255: 255 * a / 255 is a).
+inline uint32_t BlendPlainTexel(uint32_t texel, uint32_t d) {
+  uint32_t a = texel >> 24, na = 255 - a;
+  uint32_t rb = (texel & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na + 0x007F007Fu;
+  uint32_t ag = (((texel >> 8) & 0xFFu) | 0x00FF0000u) * a + ((d >> 8) & 0x00FF00FFu) * na + 0x007F007Fu;
+  return DivideLanesBy255(rb) | (DivideLanesBy255(ag) << 8);
+}
+
 // One row of an untinted picture over what is there: BlendTexel with the
 // quad's colour white and opaque, which leaves each texel as it is, so only
-// the blend itself is left.
-void PlainRow(uint32_t* row, const uint32_t* srcRow, const int* columns, int xs, int xe) {
+// the blend itself is left. Texels side by side (the picture at its own
+// size) are read in one run, a loop the compiler vectorises.
+void PlainRow(uint32_t* row, const uint32_t* srcRow, const int* columns, int xs, int xe, bool consecutive) {
+  if (consecutive) {
+    const uint32_t* src = srcRow + columns[0] - xs;
+    for (int x = xs; x <= xe; ++x) row[x] = BlendPlainTexel(src[x], row[x]);
+    return;
+  }
   for (int x = xs; x <= xe; ++x) {
     int tx = columns[x - xs];
-    if (tx < 0) continue;
-    uint32_t texel = srcRow[tx];
-    uint32_t a = texel >> 24;
-    if (a == 255) {
-      row[x] = texel;
-    } else if (a != 0) {
-      uint32_t d = row[x], na = 255 - a;
-      uint32_t r = (((texel >> 16) & 255) * a + ((d >> 16) & 255) * na + 127) / 255;
-      uint32_t g = (((texel >> 8) & 255) * a + ((d >> 8) & 255) * na + 127) / 255;
-      uint32_t b = ((texel & 255) * a + (d & 255) * na + 127) / 255;
-      row[x] = ((a + ((d >> 24) * na + 127) / 255) << 24) | (r << 16) | (g << 8) | b;
-    }
+    if (tx >= 0) row[x] = BlendPlainTexel(srcRow[tx], row[x]);
   }
 }
 
@@ -300,7 +312,7 @@ void FillQuad(SDL_Surface* dst, const ClipRect& clip, const Raster& tex, const D
         continue;
       }
       if (plain) {
-        PlainRow(row, srcRow, columns.data(), xs, xe);
+        PlainRow(row, srcRow, columns.data(), xs, xe, consecutive);
         continue;
       }
       for (int x = xs; x <= xe; ++x) {
@@ -352,15 +364,18 @@ void FillFlat(SDL_Surface* dst, const ClipRect& clip, const DirectQuad& quad) {
   int x1 = static_cast<int>(std::min({std::max(p[0].x, p[2].x), clip.x + clip.w, static_cast<float>(dst->w)}));
   int y0 = static_cast<int>(std::max({std::min(p[0].y, p[2].y), clip.y, 0.0f}));
   int y1 = static_cast<int>(std::min({std::max(p[0].y, p[2].y), clip.y + clip.h, static_cast<float>(dst->h)}));
+  // Each channel becomes c * a / 255 + d * (255 - a) / 255 (both rounded down).
   uint32_t a = p[0].a, inva = 255 - a;
   uint32_t r = p[0].r * a / 255, g = p[0].g * a / 255, b = p[0].b * a / 255;
+  const uint32_t addRB = (r << 16) | b, addAG = (a << 16) | g;
   auto* dp = static_cast<uint8_t*>(dst->pixels);
   for (int y = y0; y < y1; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(dp + static_cast<ptrdiff_t>(y) * dst->pitch);
     for (int x = x0; x < x1; ++x) {
       uint32_t d = row[x];
-      row[x] = ((inva * (d >> 24) / 255 + a) << 24) | ((inva * ((d >> 16) & 255) / 255 + r) << 16) |
-               ((inva * ((d >> 8) & 255) / 255 + g) << 8) | (inva * (d & 255) / 255 + b);
+      uint32_t rb = DivideLanesBy255((d & 0x00FF00FFu) * inva) + addRB;
+      uint32_t ag = DivideLanesBy255(((d >> 8) & 0x00FF00FFu) * inva) + addAG;
+      row[x] = rb | (ag << 8);
     }
   }
 }

@@ -174,6 +174,33 @@ TEST_F(RenderBackendTest, SeeThroughTexelsBlendOverWhatIsThere) {
   EXPECT_EQ(backend.ReadPixels()->PixelAt(640, 360), 0xFF80007Fu);
 }
 
+// Every alpha over the background, at the picture's own size (texels side
+// by side) and at half size (every second texel): each channel
+// (t * a + d * (255 - a) + 127) / 255, and nothing changes where a texel is clear.
+TEST_F(RenderBackendTest, SeeThroughPicturesBlendEveryAlphaExactly) {
+  auto ramp = engine::Raster::Create(256, 8);
+  for (int y = 0; y < 8; ++y)
+    for (uint32_t x = 0; x < 256; ++x) ramp->SetPixel(static_cast<int>(x), y, (x << 24) | ((255 - x) << 16) | (x * 7 % 256 << 8) | (y * 31));
+  Place(engine::Sprite::FromRaster(ramp), {0, 0});  // covers 512..767 x 356..363
+  auto* half = Place(engine::Sprite::FromRaster(ramp), {0, -2});  // centre at (640, 560)
+  half->transform()->localScale = {0.5f, 0.5f, 1};
+  RunFrames(1);
+  auto px = backend.ReadPixels();
+  auto blend = [](uint32_t t, uint32_t d) {
+    uint32_t a = t >> 24, out = 0xFF000000u;
+    for (int shift : {16, 8, 0})
+      out |= ((((t >> shift) & 255) * a + ((d >> shift) & 255) * (255 - a) + 127) / 255) << shift;
+    return out;
+  };
+  const uint32_t blue = 0xFF0000FFu;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 256; ++x)
+      ASSERT_EQ(px->PixelAt(512 + x, 356 + y), blend(ramp->PixelAt(x, y), blue)) << x << "," << y;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 128; ++x)
+      ASSERT_EQ(px->PixelAt(576 + x, 558 + y), blend(ramp->PixelAt(2 * x + 1, 2 * y + 1), blue)) << x << "," << y;
+}
+
 TEST(RasterTest, OpaqueIsFoundAgainAfterThePixelsChange) {
   auto r = engine::Raster::Create(4, 4);
   EXPECT_FALSE(r->opaque());  // made transparent
@@ -254,6 +281,34 @@ TEST(RasterTest, OnlyPixelsThatCanBeMadeAgainAreReleased) {
   odd->ReleasePixels();
   EXPECT_EQ(odd->surface(), nullptr);
   EXPECT_EQ(odd->PixelAt(0, 0), 0u);
+}
+
+// A quad of one see-through colour (a page's shade) over the clear colour:
+// each channel c * a / 255 + d * (255 - a) / 255, rounded down, for every alpha.
+TEST(OffscreenShadeTest, FlatColourBlendsExactlyOverWhatIsThere) {
+  engine::OffscreenBackend backend;
+  ASSERT_TRUE(backend.ok());
+  const uint32_t unders[] = {0xFF000000u, 0xFFFFFFFFu, 0xFF2A7FD3u, 0xFF01FE80u};
+  const uint32_t shades[] = {0x00000000u, 0xFFFFFFFFu, 0x80000000u, 0x01FFFFFFu, 0xC8123456u, 0x7FFF00FFu};
+  auto channel = [](uint32_t argb, int shift) { return (argb >> shift) & 255u; };
+  for (uint32_t under : unders) {
+    for (uint32_t shade : shades) {
+      engine::DrawList list;
+      list.clearColor = {channel(under, 16) / 255.0f, channel(under, 8) / 255.0f, channel(under, 0) / 255.0f, 1};
+      engine::Color c{channel(shade, 16) / 255.0f, channel(shade, 8) / 255.0f, channel(shade, 0) / 255.0f,
+                      channel(shade, 24) / 255.0f};
+      const Vec2 corners[4] = {{100, 100}, {300, 100}, {300, 200}, {100, 200}};
+      list.AddQuad(nullptr, corners, {0, 0}, {1, 1}, c, -1);
+      backend.Render(list);
+      uint32_t got = backend.ReadPixels()->PixelAt(150, 150);
+      uint32_t a = channel(shade, 24);
+      for (int shift : {16, 8, 0}) {
+        uint32_t want = channel(shade, shift) * a / 255 + channel(under, shift) * (255 - a) / 255;
+        EXPECT_EQ(channel(got, shift), want) << std::hex << "shade " << shade << " over " << under << " channel "
+                                              << std::dec << shift;
+      }
+    }
+  }
 }
 
 }  // namespace
