@@ -196,47 +196,40 @@ inline uint32_t DivideLanesBy255(uint32_t x) {
   return ((x + ((x >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
 }
 
+// A colour of alpha a over what is there: each channel (c * a + d * (255 - a) + 127) / 255
+// and alpha a + (da * (255 - a) + 127) / 255. Red and blue share one
+// multiply, alpha and green another (alpha's own part 255: 255 * a / 255 is a).
+inline uint32_t BlendOver(uint32_t rgb, uint32_t a, uint32_t d) {
+  uint32_t na = 255 - a;
+  uint32_t rb = (rgb & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na + 0x007F007Fu;
+  uint32_t ag = (((rgb >> 8) & 0xFFu) | 0x00FF0000u) * a + ((d >> 8) & 0x00FF00FFu) * na + 0x007F007Fu;
+  return DivideLanesBy255(rb) | (DivideLanesBy255(ag) << 8);
+}
+
 // One output pixel: the texel tinted by the quad's colour, over what is there.
 inline uint32_t BlendTexel(uint32_t texel, uint32_t d, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca, bool& skip) {
   uint32_t a = ((texel >> 24) * ca + 127) / 255;
   skip = a == 0;
   if (skip) return d;
-  uint32_t r = (((texel >> 16) & 255) * cr + 127) / 255, g = (((texel >> 8) & 255) * cg + 127) / 255,
-           b = ((texel & 255) * cb + 127) / 255;
-  if (a < 255) {
-    uint32_t na = 255 - a;
-    r = (r * a + ((d >> 16) & 255) * na + 127) / 255;
-    g = (g * a + ((d >> 8) & 255) * na + 127) / 255;
-    b = (b * a + (d & 255) * na + 127) / 255;
-    a = a + ((d >> 24) * na + 127) / 255;
-  }
-  return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
-// An untinted texel over what is there: each channel (t * a + d * (255 - a) + 127) / 255
-// and alpha a + (da * (255 - a) + 127) / 255, which leave an opaque texel as it is
-// and what is under a clear one, so no case needs a branch. Red and blue share
-// one multiply, alpha and green another (alpha's texel part 255: 255 * a / 255 is a).
-inline uint32_t BlendPlainTexel(uint32_t texel, uint32_t d) {
-  uint32_t a = texel >> 24, na = 255 - a;
-  uint32_t rb = (texel & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na + 0x007F007Fu;
-  uint32_t ag = (((texel >> 8) & 0xFFu) | 0x00FF0000u) * a + ((d >> 8) & 0x00FF00FFu) * na + 0x007F007Fu;
-  return DivideLanesBy255(rb) | (DivideLanesBy255(ag) << 8);
+  // A white texel (every glyph of a text) tints to the colour itself: (255 * c + 127) / 255 is c.
+  uint32_t rgb = (texel & 0x00FFFFFFu) == 0x00FFFFFFu
+                     ? (cr << 16) | (cg << 8) | cb
+                     : (((((texel >> 16) & 255) * cr + 127) / 255) << 16) | (((((texel >> 8) & 255) * cg + 127) / 255) << 8) |
+                           (((texel & 255) * cb + 127) / 255);
+  return a == 255 ? 0xFF000000u | rgb : BlendOver(rgb, a, d);
 }
 
 // One row of an untinted picture over what is there: BlendTexel with the
 // quad's colour white and opaque, which leaves each texel as it is, so only
-// the blend itself is left. Texels side by side (the picture at its own
-// size) are read in one run, a loop the compiler vectorises.
-void PlainRow(uint32_t* row, const uint32_t* srcRow, const int* columns, int xs, int xe, bool consecutive) {
-  if (consecutive) {
-    const uint32_t* src = srcRow + columns[0] - xs;
-    for (int x = xs; x <= xe; ++x) row[x] = BlendPlainTexel(src[x], row[x]);
-    return;
-  }
+// the blend itself is left. Clear texels (most of a layer of scenery) are
+// skipped and opaque ones copied: the blend would give the same.
+void PlainRow(uint32_t* row, const uint32_t* srcRow, const int* columns, int xs, int xe) {
   for (int x = xs; x <= xe; ++x) {
     int tx = columns[x - xs];
-    if (tx >= 0) row[x] = BlendPlainTexel(srcRow[tx], row[x]);
+    if (tx < 0) continue;
+    uint32_t texel = srcRow[tx], a = texel >> 24;
+    if (a == 255) row[x] = texel;
+    else if (a != 0) row[x] = BlendOver(texel, a, row[x]);
   }
 }
 
@@ -312,7 +305,7 @@ void FillQuad(SDL_Surface* dst, const ClipRect& clip, const Raster& tex, const D
         continue;
       }
       if (plain) {
-        PlainRow(row, srcRow, columns.data(), xs, xe, consecutive);
+        PlainRow(row, srcRow, columns.data(), xs, xe);
         continue;
       }
       for (int x = xs; x <= xe; ++x) {

@@ -201,6 +201,34 @@ TEST_F(RenderBackendTest, SeeThroughPicturesBlendEveryAlphaExactly) {
       ASSERT_EQ(px->PixelAt(576 + x, 558 + y), blend(ramp->PixelAt(2 * x + 1, 2 * y + 1), blue)) << x << "," << y;
 }
 
+// A tinted picture (a text's glyphs are white, its outline and shadow are
+// tinted copies): each texel's channels tinted, (t * c + 127) / 255, then
+// blended as above, for white and coloured texels and every alpha.
+TEST_F(RenderBackendTest, TintedPicturesBlendEveryAlphaExactly) {
+  auto ramp = engine::Raster::Create(256, 2);
+  for (uint32_t x = 0; x < 256; ++x) {
+    ramp->SetPixel(static_cast<int>(x), 0, (x << 24) | 0x00FFFFFFu);                       // white, as glyphs are
+    ramp->SetPixel(static_cast<int>(x), 1, (x << 24) | (x << 16) | ((255 - x) << 8) | 40u);  // coloured
+  }
+  auto* r = Place(engine::Sprite::FromRaster(ramp), {0, 0});  // covers 512..767 x 359..360
+  const uint32_t tint[4] = {200, 90, 17, 230};                  // r, g, b, a
+  r->color = {tint[0] / 255.0f, tint[1] / 255.0f, tint[2] / 255.0f, tint[3] / 255.0f};
+  RunFrames(1);
+  auto px = backend.ReadPixels();
+  auto expected = [&](uint32_t t, uint32_t d) {
+    uint32_t a = ((t >> 24) * tint[3] + 127) / 255, out = 0xFF000000u;
+    const int shifts[3] = {16, 8, 0};
+    for (int k = 0; k < 3; ++k) {
+      uint32_t c = (((t >> shifts[k]) & 255) * tint[k] + 127) / 255;
+      out |= ((c * a + ((d >> shifts[k]) & 255) * (255 - a) + 127) / 255) << shifts[k];
+    }
+    return out;
+  };
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 256; ++x)
+      ASSERT_EQ(px->PixelAt(512 + x, 359 + y), expected(ramp->PixelAt(x, y), 0xFF0000FFu)) << x << "," << y;
+}
+
 TEST(RasterTest, OpaqueIsFoundAgainAfterThePixelsChange) {
   auto r = engine::Raster::Create(4, 4);
   EXPECT_FALSE(r->opaque());  // made transparent
