@@ -48,16 +48,17 @@ function(gf_include_root name)
   set(gf_root_${name} ${root} PARENT_SCOPE)
 endfunction()
 
-# gf_layer(NAME DIRS dir... [BELOW layer...] [LIBS lib...] [EXCLUDE file...]): one layer of the
-# game, an OBJECT library of every .cpp below its folders DIRS (new files join
-# without editing CMake). It links the layers BELOW it and third-party LIBS,
+# gf_layer(NAME DIRS dir... [FILES file...] [BELOW layer...] [LIBS lib...] [EXCLUDE file...]): one
+# layer of the game, an OBJECT library of every .cpp below its folders DIRS (new files join
+# without editing CMake) and of the named FILES. It links the layers BELOW it and third-party LIBS,
 # and publishes an include root with its own folders, so code of a lower layer
 # that includes this one fails to compile. Layers are OBJECT libraries because
 # they register component types from static initialisers: every object file
 # must reach the program (gf_link adds the objects of the layers below too).
 function(gf_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;BELOW;LIBS;EXCLUDE" ${ARGN})
-  set(sources "")
+  cmake_parse_arguments(L "" "" "DIRS;FILES;BELOW;LIBS;EXCLUDE" ${ARGN})
+  list(TRANSFORM L_FILES PREPEND ${PROJECT_SOURCE_DIR}/)
+  set(sources ${L_FILES})
   foreach(dir ${L_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
