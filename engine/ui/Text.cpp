@@ -49,15 +49,28 @@ int Text::EffectiveFontSize() const {
 }
 
 // The largest size in lo..hi at which the text fits width x height (lo when none does).
+// A text that does not wrap grows about in proportion to its size, so each
+// measured size says where the answer lies: the next size tried is that
+// guess (then the one beside it, to prove it), which takes three or four
+// layouts where halving the range takes seven or eight. Wrapped text, and a
+// guess that keeps missing, halve the range.
 int Text::FindBestFitSize(float width, float height, int lo, int hi) const {
+  const bool wrapped = horizontalOverflow == HorizontalWrap::Wrap;
+  float room = 1;  // how much larger the last size measured could be, by its width and height
   auto fits = [&](int size) {
-    float wrap = horizontalOverflow == HorizontalWrap::Wrap ? width : 0;
-    auto layout = TextShaper::Instance().Layout(UsedFont(), text, size, wrap, lineSpacing, false);
+    auto layout = TextShaper::Instance().Layout(UsedFont(), text, size, wrapped ? width : 0, lineSpacing, false);
+    room = std::min((width + 0.5f) / std::max(layout->width, 1e-3f), (height + 0.5f) / std::max(layout->height, 1e-3f));
     return layout->width <= width + 0.5f && layout->height <= height + 0.5f;
   };
   if (!fits(lo)) return lo;
-  while (lo < hi) {  // the largest size that fits
+  int measured = lo, guesses = 0;
+  while (lo < hi) {  // lo fits, hi + 1 does not
     int mid = (lo + hi + 1) / 2;
+    if (!wrapped && guesses++ < 4) {
+      float guess = std::floor(static_cast<float>(measured) * room);
+      mid = guess <= static_cast<float>(lo) ? lo + 1 : guess >= static_cast<float>(hi) ? hi : static_cast<int>(guess);
+    }
+    measured = mid;
     if (fits(mid)) lo = mid;
     else hi = mid - 1;
   }

@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlBackends.h"
+#include "engine/render/TextShaper.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -136,6 +137,49 @@ TEST_F(UiGraphicsTest, TextIsAlignedInItsBoxAndBestFitShrinksIt) {
   EXPECT_EQ(t->EffectiveFontSize(), size);
   t->resizeTextForBestFit = false;
   EXPECT_GT(t->preferredWidth(), 600);
+}
+
+// Best fit gives the largest size in its range at which the text fits its
+// box (every larger size checked), for short and long, Latin, CJK and Arabic
+// texts, wrapped or not, in boxes wide, narrow and low.
+TEST_F(UiGraphicsTest, BestFitIsTheLargestSizeThatFits) {
+  struct Case {
+    const char* text;
+    float w, h;
+    int lo, hi;
+    bool wrap;
+  };
+  const Case cases[] = {
+      {"Play", 300, 110, 10, 120, false},        {"Settings", 190, 60, 8, 60, false},
+      {"0", 140, 50, 10, 48, false},             {"Glassfall", 520, 180, 20, 160, false},
+      {"设置", 180, 60, 8, 60, false},             {"الإعدادات", 180, 60, 8, 60, false},
+      {"A long caption that cannot fit at forty pixels in this box", 600, 200, 8, 40, false},
+      {"A long caption that wraps onto a few lines in a narrow box", 220, 200, 8, 60, true},
+      {"Wide", 900, 30, 6, 100, false},          {"WWWWWWWWWWWWWWWWWWWWWW", 120, 300, 4, 90, false},
+      {"Mixed 混合 كلمات text", 260, 70, 8, 70, false}};
+  auto* t = MakeElement("Label", canvas->transform(), 640, 360, 100, 100)->AddComponent<engine::Text>();
+  auto* rt = engine::RectTransform::Of(t->gameObject());
+  t->resizeTextForBestFit = true;
+  for (const Case& c : cases) {
+    t->text = c.text;
+    rt->sizeDelta = {c.w, c.h};
+    t->resizeTextMinSize = c.lo;
+    t->resizeTextMaxSize = c.hi;
+    t->horizontalOverflow = c.wrap ? engine::Text::HorizontalWrap::Wrap : engine::Text::HorizontalWrap::Overflow;
+    auto fits = [&](int size) {
+      auto l = engine::TextShaper::Instance().Layout(*engine::Font::Default(), c.text, size, c.wrap ? c.w : 0,
+                                                     t->lineSpacing, false);
+      return l->width <= c.w + 0.5f && l->height <= c.h + 0.5f;
+    };
+    int size = t->EffectiveFontSize();
+    ASSERT_GE(size, c.lo) << c.text;
+    ASSERT_LE(size, c.hi) << c.text;
+    if (size > c.lo) {
+      EXPECT_TRUE(fits(size)) << c.text << " at " << size;
+    }
+    for (int larger = size + 1; larger <= c.hi; ++larger)
+      EXPECT_FALSE(fits(larger)) << c.text << ": " << larger << " fits too, best fit gave " << size;
+  }
 }
 
 TEST_F(UiGraphicsTest, GroupAlphaFadesAndMasksClip) {
