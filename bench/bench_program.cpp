@@ -16,6 +16,9 @@
 //   window_gl_peak_rss_mb, window_gl_frame_p95_ms
 //   window_gl_bare_rss_mb     the bare SDL program's peak with that renderer:
 //                             what the GL stack itself takes
+//   window_gl_bare_drawn_rss_mb  the same when its frame also draws a picture
+//                             scaled and blended (Mesa's software GL compiles
+//                             its drawing code with LLVM: most of the difference)
 // Headless:
 //   layout_share              share of an autoplay of world 5's levels spent
 //                             laying out canvases and looking up components
@@ -214,6 +217,7 @@ std::string TempDir() {
 bool WindowGlFigures(const std::string& dir) {
   setenv("SDL_RENDER_DRIVER", "opengl", 1);
   ChildRun bare = Run({BARE_WINDOW_EXE});
+  ChildRun drawn = Run({BARE_WINDOW_EXE, "--draw"});
   ChildRun play = Run({GLASSFALL_EXE, "--autoplay", "5:20-20", "--stats", "--data-dir", dir + "/autoplay-gl"});
   setenv("SDL_RENDER_DRIVER", "software", 1);
   if (play.err.find("stats renderer opengl\n") == std::string::npos) {
@@ -223,6 +227,8 @@ bool WindowGlFigures(const std::string& dir) {
   bool won = play.status == 0 && play.out.find("1 won, 0 lost") != std::string::npos;
   if (!won) std::fprintf(stderr, "bench_program: the OpenGL autoplay of 5:20 did not win:\n%s", play.err.c_str());
   if (bare.firstFrameMs >= 0) bench::Report("window_gl_bare_rss_mb", static_cast<double>(bare.peakRssKb) / 1024, "MB");
+  if (drawn.firstFrameMs >= 0)
+    bench::Report("window_gl_bare_drawn_rss_mb", static_cast<double>(drawn.peakRssKb) / 1024, "MB");
   bench::Report("window_gl_peak_rss_mb", static_cast<double>(play.peakRssKb) / 1024, "MB");
   if (auto p95 = play.Stat("frame-p95-ms")) bench::Report("window_gl_frame_p95_ms", *p95, "ms");
   return won;
