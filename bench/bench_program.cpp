@@ -19,6 +19,9 @@
 //   window_gl_bare_drawn_rss_mb  the same when its frame also draws a picture
 //                             scaled and blended (Mesa's software GL compiles
 //                             its drawing code with LLVM: most of the difference)
+// The same run with the renderer the game chooses itself (no SDL_RENDER_DRIVER:
+// what a player gets; without a GPU, SDL's software renderer):
+//   window_default_peak_rss_mb, window_default_frame_p95_ms
 // Headless:
 //   layout_share              share of an autoplay of world 5's levels spent
 //                             laying out canvases and looking up components
@@ -234,6 +237,22 @@ bool WindowGlFigures(const std::string& dir) {
   return won;
 }
 
+bool DefaultRendererFigures(const std::string& dir) {
+  unsetenv("SDL_RENDER_DRIVER");
+  ChildRun play = Run({GLASSFALL_EXE, "--autoplay", "5:20-20", "--stats", "--data-dir", dir + "/autoplay-default"});
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  std::string key = "stats renderer ";
+  size_t at = play.err.find(key);
+  std::string renderer = "none";
+  if (at != std::string::npos) renderer = play.err.substr(at + key.size(), play.err.find('\n', at) - at - key.size());
+  std::printf("the renderer the game chose itself: %s\n", renderer.c_str());
+  bool won = play.status == 0 && play.out.find("1 won, 0 lost") != std::string::npos;
+  if (!won) std::fprintf(stderr, "bench_program: the autoplay of 5:20 did not win:\n%s", play.err.c_str());
+  bench::Report("window_default_peak_rss_mb", static_cast<double>(play.peakRssKb) / 1024, "MB");
+  if (auto p95 = play.Stat("frame-p95-ms")) bench::Report("window_default_frame_p95_ms", *p95, "ms");
+  return won;
+}
+
 bool WindowFigures(const std::string& dir) {
   // SDL's software renderer: what a machine without a GPU driver gets, and
   // the same on every machine the figures are compared on.
@@ -266,7 +285,8 @@ bool WindowFigures(const std::string& dir) {
   if (!won) std::fprintf(stderr, "bench_program: the windowed autoplay of 5:20 did not win:\n%s", play.err.c_str());
   bench::Report("window_peak_rss_mb", static_cast<double>(play.peakRssKb) / 1024, "MB");
   if (auto p95 = play.Stat("frame-p95-ms")) bench::Report("window_frame_p95_ms", *p95, "ms");
-  return WindowGlFigures(dir) && won;
+  bool gl = WindowGlFigures(dir);
+  return DefaultRendererFigures(dir) && gl && won;
 }
 
 bool HeadlessFigures(const std::string& dir) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -420,6 +421,16 @@ std::shared_ptr<Raster> OffscreenBackend::ReadPixels() {
 
 // ---- window ---------------------------------------------------------------
 
+bool PrefersSoftwareRenderer(const char* driverHint, const std::string& deviceFolder) {
+  if (driverHint && *driverHint) return false;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(deviceFolder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return false;
+  }
+  return true;
+}
+
 WindowBackend::WindowBackend(const Options& options) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -436,7 +447,8 @@ WindowBackend::WindowBackend(const Options& options) {
   // SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  _renderer = SDL_CreateRenderer(_window, -1, rflags);
+  if (!PrefersSoftwareRenderer(SDL_GetHint(SDL_HINT_RENDER_DRIVER), "/dev/dri"))
+    _renderer = SDL_CreateRenderer(_window, -1, rflags);
   if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
   if (!_renderer) {
     _error = std::string("cannot make a renderer for the window: ") + SDL_GetError();

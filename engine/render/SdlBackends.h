@@ -74,6 +74,14 @@ class OffscreenBackend : public SdlRendererBackend {
   SDL_Surface* _surface = nullptr;
 };
 
+// Whether a window should be drawn by SDL's software renderer rather than
+// its accelerated one: when nobody chose a renderer (driverHint, SDL's
+// SDL_RENDER_DRIVER, is empty) and the machine has no GPU (no DRM device in
+// deviceFolder, "/dev/dri"). There "accelerated" is OpenGL drawn by the CPU
+// (Mesa's llvmpipe), which takes longer a frame and about three times the
+// memory for the same pictures.
+bool PrefersSoftwareRenderer(const char* driverHint, const std::string& deviceFolder);
+
 class WindowBackend : public SdlRendererBackend {
  public:
   struct Options {
@@ -104,7 +112,8 @@ class WindowBackend : public SdlRendererBackend {
   // Window coordinates (SDL mouse events) to reference-view pixels.
   Vec2 WindowToReference(Vec2 windowPoint) const;
 
-  // Whether SDL's software renderer draws the window (no accelerated one, or SDL_RENDER_DRIVER=software).
+  // Whether SDL's software renderer draws the window (no GPU, no accelerated
+  // renderer, or SDL_RENDER_DRIVER=software).
   bool software() const { return _software; }
 
  protected:

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -227,6 +230,26 @@ TEST_F(RenderBackendTest, TintedPicturesBlendEveryAlphaExactly) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 256; ++x)
       ASSERT_EQ(px->PixelAt(512 + x, 359 + y), expected(ramp->PixelAt(x, y), 0xFF0000FFu)) << x << "," << y;
+}
+
+// A window is drawn by SDL's software renderer when nobody chose a renderer
+// and the machine has no GPU; a GPU, or a renderer named, leaves SDL to choose.
+TEST(RendererChoiceTest, SoftwareWithoutAGpuUnlessARendererIsNamed) {
+  namespace fs = std::filesystem;
+  fs::path devices = fs::path(::testing::TempDir()) / ("gf_dri_" + std::to_string(::getpid()));
+  fs::create_directories(devices);
+  EXPECT_TRUE(engine::PrefersSoftwareRenderer(nullptr, devices.string())) << "an empty device folder";
+  EXPECT_TRUE(engine::PrefersSoftwareRenderer("", (devices / "missing").string())) << "no device folder at all";
+  std::ofstream(devices / "by-path");  // not a GPU node
+  EXPECT_TRUE(engine::PrefersSoftwareRenderer(nullptr, devices.string()));
+  for (const char* node : {"renderD128", "card0"}) {
+    std::ofstream(devices / node);
+    EXPECT_FALSE(engine::PrefersSoftwareRenderer(nullptr, devices.string())) << node;
+    fs::remove(devices / node);
+  }
+  EXPECT_FALSE(engine::PrefersSoftwareRenderer("opengl", devices.string())) << "a renderer named is kept";
+  EXPECT_FALSE(engine::PrefersSoftwareRenderer("software", devices.string())) << "SDL picks it by name";
+  fs::remove_all(devices);
 }
 
 TEST(RasterTest, OpaqueIsFoundAgainAfterThePixelsChange) {
