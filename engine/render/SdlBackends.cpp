@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -220,6 +224,46 @@ inline uint32_t BlendTexel(uint32_t texel, uint32_t d, uint32_t cr, uint32_t cg,
   return a == 255 ? 0xFF000000u | rgb : BlendOver(rgb, a, d);
 }
 
+// A run of texels side by side, tinted by (cr, cg, cb, ca), over what is
+// there: BlendTexel's arithmetic for every texel, with no case left out (a
+// clear texel gives what is there, an opaque one its tinted colour), four
+// texels at a time where the processor has SSE2: each channel in a 16-bit
+// lane, (x + (x >> 8) + 1) >> 8 for x / 255, every sum below 65535.
+void BlendRun(uint32_t* out, const uint32_t* texels, int n, uint32_t cr, uint32_t cg, uint32_t cb, uint32_t ca) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(127), one = _mm_set1_epi16(1),
+                full = _mm_set1_epi16(255);
+  const __m128i tint = _mm_setr_epi16(static_cast<short>(cb), static_cast<short>(cg), static_cast<short>(cr), 255,
+                                      static_cast<short>(cb), static_cast<short>(cg), static_cast<short>(cr), 255);
+  const __m128i tintAlpha = _mm_set1_epi16(static_cast<short>(ca));
+  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8); };
+  // Two texels in 16-bit lanes over two pixels of what is there.
+  auto blend = [&](__m128i t, __m128i d) {
+    __m128i ta = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);  // each texel's alpha in its four lanes
+    __m128i a = div255(_mm_add_epi16(_mm_mullo_epi16(ta, tintAlpha), round));
+    // The tinted colour; its alpha lane 255, so that 255 * a / 255 gives a.
+    __m128i c = _mm_or_si128(_mm_andnot_si128(alphaLanes, div255(_mm_add_epi16(_mm_mullo_epi16(t, tint), round))),
+                             _mm_and_si128(alphaLanes, full));
+    __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(c, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), round);
+    return div255(sum);
+  };
+  for (; i + 4 <= n; i += 4) {
+    __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    __m128i lo = blend(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(d, zero));
+    __m128i hi = blend(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    bool skip = false;
+    uint32_t blended = BlendTexel(texels[i], out[i], cr, cg, cb, ca, skip);
+    if (!skip) out[i] = blended;
+  }
+}
+
 // One row of an untinted picture over what is there: BlendTexel with the
 // quad's colour white and opaque, which leaves each texel as it is, so only
 // the blend itself is left. Clear texels (most of a layer of scenery) are
@@ -305,6 +349,10 @@ void FillQuad(SDL_Surface* dst, const ClipRect& clip, const Raster& tex, const D
         std::memcpy(row + xs, srcRow + columns[0], static_cast<size_t>(xe - xs + 1) * sizeof(uint32_t));
         continue;
       }
+      if (consecutive) {
+        BlendRun(row + xs, srcRow + columns[0], xe - xs + 1, cr, cg, cb, ca);
+        continue;
+      }
       if (plain) {
         PlainRow(row, srcRow, columns.data(), xs, xe);
         continue;
@@ -350,6 +398,33 @@ bool OnWholePixels(const DirectQuad& quad) {
   return true;
 }
 
+// One row of the shade: each channel c * a / 255 + d * (255 - a) / 255, the
+// colour's part premultiplied (add, one channel a byte). Four pixels at a
+// time where the processor has SSE2, each channel in a 16-bit lane.
+void ShadeRow(uint32_t* row, int n, uint32_t inva, uint32_t add) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), keep = _mm_set1_epi16(static_cast<short>(inva));
+  const __m128i premultiplied = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(add)), zero);
+  auto part = [&](__m128i d) {  // x / 255 as (x + (x >> 8) + 1) >> 8, x at most 255 * 255
+    __m128i x = _mm_mullo_epi16(d, keep);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8), premultiplied);
+  };
+  for (; i + 4 <= n; i += 4) {
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    __m128i out = _mm_packus_epi16(part(_mm_unpacklo_epi8(d, zero)), part(_mm_unpackhi_epi8(d, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), out);
+  }
+#endif
+  const uint32_t addRB = add & 0x00FF00FFu, addAG = (add >> 8) & 0x00FF00FFu;
+  for (; i < n; ++i) {
+    uint32_t d = row[i];
+    uint32_t rb = DivideLanesBy255((d & 0x00FF00FFu) * inva) + addRB;
+    uint32_t ag = DivideLanesBy255(((d >> 8) & 0x00FF00FFu) * inva) + addAG;
+    row[i] = rb | (ag << 8);
+  }
+}
+
 // Blends one colour over a rectangle the way SDL's software renderer fills one
 // (the colour premultiplied, then added to what is there times 1 - alpha).
 void FillFlat(SDL_Surface* dst, const ClipRect& clip, const DirectQuad& quad) {
@@ -358,20 +433,14 @@ void FillFlat(SDL_Surface* dst, const ClipRect& clip, const DirectQuad& quad) {
   int x1 = static_cast<int>(std::min({std::max(p[0].x, p[2].x), clip.x + clip.w, static_cast<float>(dst->w)}));
   int y0 = static_cast<int>(std::max({std::min(p[0].y, p[2].y), clip.y, 0.0f}));
   int y1 = static_cast<int>(std::min({std::max(p[0].y, p[2].y), clip.y + clip.h, static_cast<float>(dst->h)}));
+  if (x0 >= x1) return;
   // Each channel becomes c * a / 255 + d * (255 - a) / 255 (both rounded down).
   uint32_t a = p[0].a, inva = 255 - a;
   uint32_t r = p[0].r * a / 255, g = p[0].g * a / 255, b = p[0].b * a / 255;
-  const uint32_t addRB = (r << 16) | b, addAG = (a << 16) | g;
+  const uint32_t add = (a << 24) | (r << 16) | (g << 8) | b;
   auto* dp = static_cast<uint8_t*>(dst->pixels);
-  for (int y = y0; y < y1; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(dp + static_cast<ptrdiff_t>(y) * dst->pitch);
-    for (int x = x0; x < x1; ++x) {
-      uint32_t d = row[x];
-      uint32_t rb = DivideLanesBy255((d & 0x00FF00FFu) * inva) + addRB;
-      uint32_t ag = DivideLanesBy255(((d >> 8) & 0x00FF00FFu) * inva) + addAG;
-      row[x] = rb | (ag << 8);
-    }
-  }
+  for (int y = y0; y < y1; ++y)
+    ShadeRow(reinterpret_cast<uint32_t*>(dp + static_cast<ptrdiff_t>(y) * dst->pitch) + x0, x1 - x0, inva, add);
 }
 
 }  // namespace

@@ -348,16 +348,20 @@ TEST(OffscreenShadeTest, FlatColourBlendsExactlyOverWhatIsThere) {
       list.clearColor = {channel(under, 16) / 255.0f, channel(under, 8) / 255.0f, channel(under, 0) / 255.0f, 1};
       engine::Color c{channel(shade, 16) / 255.0f, channel(shade, 8) / 255.0f, channel(shade, 0) / 255.0f,
                       channel(shade, 24) / 255.0f};
-      const Vec2 corners[4] = {{100, 100}, {300, 100}, {300, 200}, {100, 200}};
+      const Vec2 corners[4] = {{100, 100}, {303, 100}, {303, 200}, {100, 200}};  // rows of 203: a tail of 3
       list.AddQuad(nullptr, corners, {0, 0}, {1, 1}, c, -1);
       backend.Render(list);
-      uint32_t got = backend.ReadPixels()->PixelAt(150, 150);
+      auto frame = backend.ReadPixels();
       uint32_t a = channel(shade, 24);
-      for (int shift : {16, 8, 0}) {
-        uint32_t want = channel(shade, shift) * a / 255 + channel(under, shift) * (255 - a) / 255;
-        EXPECT_EQ(channel(got, shift), want) << std::hex << "shade " << shade << " over " << under << " channel "
-                                              << std::dec << shift;
+      for (int x : {100, 150, 302}) {
+        uint32_t got = frame->PixelAt(x, 150);
+        for (int shift : {16, 8, 0}) {
+          uint32_t want = channel(shade, shift) * a / 255 + channel(under, shift) * (255 - a) / 255;
+          EXPECT_EQ(channel(got, shift), want) << std::hex << "shade " << shade << " over " << under << " channel "
+                                                << std::dec << shift << " at x " << x;
+        }
       }
+      EXPECT_EQ(frame->PixelAt(303, 150), 0xFF000000u | (under & 0xFFFFFFu)) << "nothing past its edge";
     }
   }
 }
