@@ -43,6 +43,33 @@ SDL_BlendMode BlendOf(const DrawCommand& c, const SDL_Vertex* v) {
 
 // ---- shared replay --------------------------------------------------------
 
+namespace {
+
+// One upright quad of opaque pixels, untinted, over the whole view: nothing
+// drawn before it can show.
+bool CoversTheViewOpaquely(const DrawList& list, const DrawCommand& c) {
+  if (!c.texture || c.blend != BlendMode::Alpha || c.clip >= 0 || c.vertexCount != 4 || c.indexCount != 6) return false;
+  const DrawVertex* v = list.vertices.data() + c.firstVertex;
+  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+  for (uint32_t k = 0; k < 4; ++k) {
+    if (v[k].r != 255 || v[k].g != 255 || v[k].b != 255 || v[k].a != 255) return false;
+    x0 = std::min(x0, v[k].x), x1 = std::max(x1, v[k].x), y0 = std::min(y0, v[k].y), y1 = std::max(y1, v[k].y);
+  }
+  for (uint32_t k = 0; k < 4; ++k)  // every corner on the rectangle's corners: upright
+    if ((v[k].x != x0 && v[k].x != x1) || (v[k].y != y0 && v[k].y != y1)) return false;
+  return x0 <= 0 && y0 <= 0 && x1 >= kViewW && y1 >= kViewH && c.texture->opaque();
+}
+
+// Where drawing starts: at the last command that hides everything before it
+// (a page's backdrop over the level's, which is then not drawn at all).
+size_t FirstVisibleCommand(const DrawList& list) {
+  for (size_t i = list.commands.size(); i-- > 0;)
+    if (CoversTheViewOpaquely(list, list.commands[i])) return i;
+  return 0;
+}
+
+}  // namespace
+
 SdlRendererBackend::~SdlRendererBackend() { DestroyTextures(); }
 
 void SdlRendererBackend::DestroyTextures() {
@@ -108,7 +135,8 @@ void SdlRendererBackend::Render(const DrawList& list) {
   SDL_Surface* direct = DirectSurface();
   int clip = -2;
   bool clippedAway = false;
-  for (const DrawCommand& c : list.commands) {
+  for (size_t i = FirstVisibleCommand(list); i < list.commands.size(); ++i) {
+    const DrawCommand& c = list.commands[i];
     if (c.indexCount == 0) continue;
     if (c.clip != clip) {
       clip = c.clip;

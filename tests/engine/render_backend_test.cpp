@@ -305,6 +305,29 @@ TEST_F(RenderBackendTest, UploadedPicturesLetGoOfTheirPixelsAndMakeThemAgainWhen
   engine::RenderWorld::Current().SetBackend(&backend);
 }
 
+// A picture of opaque pixels over the whole view hides what was drawn before
+// it: that is not drawn at all (it never even becomes a texture). A see-through
+// one, or one that leaves an edge of the view, hides nothing.
+TEST_F(RenderBackendTest, WhatAnOpaquePictureOverTheWholeViewHidesIsNotDrawn) {
+  TextureKeepingBackend keeping;
+  engine::RenderWorld::Current().SetBackend(&keeping);
+  Place(Solid(100, 100, 0xFFFF0000), {0, 0}, "Gameplay");
+  auto* cover = Place(Solid(1280, 720, 0xFF00FF00), {0, 0}, "Foreground");
+  RunFrames(1);
+  EXPECT_EQ(keeping.cachedTextureCount(), 1u) << "the red square under the cover was drawn";
+  EXPECT_TRUE(NearPixel(keeping.ReadPixels()->PixelAt(640, 360), 0xFF00FF00));
+  cover->transform()->localPosition = {0.05f, 0, 0};  // 5 pixels right: the view's left edge shows
+  RunFrames(1);
+  EXPECT_EQ(keeping.cachedTextureCount(), 2u);
+  EXPECT_TRUE(NearPixel(keeping.ReadPixels()->PixelAt(2, 360), 0xFF0000FF)) << "the background at the edge";
+  cover->transform()->localPosition = {0, 0, 0};
+  cover->color = {1, 1, 1, 0.5f};  // see-through
+  RunFrames(1);
+  auto px = keeping.ReadPixels();
+  EXPECT_NE(px->PixelAt(640, 360), 0xFF00FF00u) << "the red square shows through";
+  engine::RenderWorld::Current().SetBackend(&backend);
+}
+
 TEST(RasterTest, OnlyPixelsThatCanBeMadeAgainAreReleased) {
   int made = 0;
   auto r = engine::Raster::Create(4, 4);
