@@ -1,8 +1,8 @@
 // The two SDL2 drawing backends: an offscreen 1280x720 ARGB surface drawn by
 // SDL's software renderer (no display needed: screenshots, headless runs),
 // and a resizable window drawn by SDL's accelerated renderer (its software
-// renderer where there is none), letterboxed to 16:9, with vsync and desktop
-// fullscreen.
+// renderer where there is none, or where the machine has no GPU), letterboxed
+// to 16:9, with vsync and desktop fullscreen.
 #pragma once
 
 #include <memory>
