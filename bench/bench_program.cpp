@@ -61,10 +61,17 @@ struct ChildRun {
 
   // The value of a "stats NAME VALUE" line, or none.
   std::optional<double> Stat(const std::string& name) const {
+    std::string text = StatText(name);
+    if (text.empty()) return std::nullopt;
+    return std::strtod(text.c_str(), nullptr);
+  }
+  // The rest of a "stats NAME ..." line; empty when there is none.
+  std::string StatText(const std::string& name) const {
     std::string key = "stats " + name + " ";
     size_t at = err.find(key);
-    if (at == std::string::npos) return std::nullopt;
-    return std::strtod(err.c_str() + at + key.size(), nullptr);
+    if (at == std::string::npos) return "";
+    at += key.size();
+    return err.substr(at, err.find('\n', at) - at);
   }
 };
 
@@ -217,40 +224,45 @@ std::string TempDir() {
   return tmpl;
 }
 
+// A windowed autoplay of 5:20 with the renderer SDL_RENDER_DRIVER names (or
+// the game's own choice), its peak memory and frame p95 reported as
+// PREFIX_peak_rss_mb and PREFIX_frame_p95_ms. False when it did not win.
+bool AutoplayFigures(const ChildRun& play, const std::string& prefix) {
+  bool won = play.status == 0 && play.out.find("1 won, 0 lost") != std::string::npos;
+  if (!won)
+    std::fprintf(stderr, "bench_program: the %s autoplay of 5:20 did not win:\n%s", prefix.c_str(), play.err.c_str());
+  bench::Report(prefix + "_peak_rss_mb", static_cast<double>(play.peakRssKb) / 1024, "MB");
+  if (auto p95 = play.Stat("frame-p95-ms")) bench::Report(prefix + "_frame_p95_ms", *p95, "ms");
+  return won;
+}
+
+ChildRun Autoplay(const std::string& dataDir) {
+  return Run({GLASSFALL_EXE, "--autoplay", "5:20-20", "--stats", "--data-dir", dataDir});
+}
+
 bool WindowGlFigures(const std::string& dir) {
   setenv("SDL_RENDER_DRIVER", "opengl", 1);
   ChildRun bare = Run({BARE_WINDOW_EXE});
   ChildRun drawn = Run({BARE_WINDOW_EXE, "--draw"});
-  ChildRun play = Run({GLASSFALL_EXE, "--autoplay", "5:20-20", "--stats", "--data-dir", dir + "/autoplay-gl"});
+  ChildRun play = Autoplay(dir + "/autoplay-gl");
   setenv("SDL_RENDER_DRIVER", "software", 1);
-  if (play.err.find("stats renderer opengl\n") == std::string::npos) {
+  if (play.StatText("renderer") != "opengl") {
     std::printf("skipped the OpenGL figures: SDL drew the window with another renderer\n");
     return play.status == 0;
   }
-  bool won = play.status == 0 && play.out.find("1 won, 0 lost") != std::string::npos;
-  if (!won) std::fprintf(stderr, "bench_program: the OpenGL autoplay of 5:20 did not win:\n%s", play.err.c_str());
   if (bare.firstFrameMs >= 0) bench::Report("window_gl_bare_rss_mb", static_cast<double>(bare.peakRssKb) / 1024, "MB");
   if (drawn.firstFrameMs >= 0)
     bench::Report("window_gl_bare_drawn_rss_mb", static_cast<double>(drawn.peakRssKb) / 1024, "MB");
-  bench::Report("window_gl_peak_rss_mb", static_cast<double>(play.peakRssKb) / 1024, "MB");
-  if (auto p95 = play.Stat("frame-p95-ms")) bench::Report("window_gl_frame_p95_ms", *p95, "ms");
-  return won;
+  return AutoplayFigures(play, "window_gl");
 }
 
 bool DefaultRendererFigures(const std::string& dir) {
   unsetenv("SDL_RENDER_DRIVER");
-  ChildRun play = Run({GLASSFALL_EXE, "--autoplay", "5:20-20", "--stats", "--data-dir", dir + "/autoplay-default"});
+  ChildRun play = Autoplay(dir + "/autoplay-default");
   setenv("SDL_RENDER_DRIVER", "software", 1);
-  std::string key = "stats renderer ";
-  size_t at = play.err.find(key);
-  std::string renderer = "none";
-  if (at != std::string::npos) renderer = play.err.substr(at + key.size(), play.err.find('\n', at) - at - key.size());
-  std::printf("the renderer the game chose itself: %s\n", renderer.c_str());
-  bool won = play.status == 0 && play.out.find("1 won, 0 lost") != std::string::npos;
-  if (!won) std::fprintf(stderr, "bench_program: the autoplay of 5:20 did not win:\n%s", play.err.c_str());
-  bench::Report("window_default_peak_rss_mb", static_cast<double>(play.peakRssKb) / 1024, "MB");
-  if (auto p95 = play.Stat("frame-p95-ms")) bench::Report("window_default_frame_p95_ms", *p95, "ms");
-  return won;
+  std::string renderer = play.StatText("renderer");
+  std::printf("the renderer the game chose itself: %s\n", renderer.empty() ? "none" : renderer.c_str());
+  return AutoplayFigures(play, "window_default");
 }
 
 bool WindowFigures(const std::string& dir) {
@@ -279,12 +291,9 @@ bool WindowFigures(const std::string& dir) {
   bench::Report("window_first_frame_ratio", Median(game) / Median(bare), "x");
   bench::Report("window_first_frame_ms", Median(game), "ms");
 
-  ChildRun play = Run({GLASSFALL_EXE, "--autoplay", "5:20-20", "--stats", "--data-dir", dir + "/autoplay"});
+  ChildRun play = Autoplay(dir + "/autoplay");
   std::printf("windowed autoplay of 5:20: %s", play.out.c_str());
-  bool won = play.status == 0 && play.out.find("1 won, 0 lost") != std::string::npos;
-  if (!won) std::fprintf(stderr, "bench_program: the windowed autoplay of 5:20 did not win:\n%s", play.err.c_str());
-  bench::Report("window_peak_rss_mb", static_cast<double>(play.peakRssKb) / 1024, "MB");
-  if (auto p95 = play.Stat("frame-p95-ms")) bench::Report("window_frame_p95_ms", *p95, "ms");
+  bool won = AutoplayFigures(play, "window");
   bool gl = WindowGlFigures(dir);
   return DefaultRendererFigures(dir) && gl && won;
 }

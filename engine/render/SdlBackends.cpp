@@ -85,8 +85,9 @@ SDL_Texture* SdlRendererBackend::TextureOf(const std::shared_ptr<const Raster>& 
     it->second.lastFrame = _frame;
     return it->second.texture;
   }
-  if (!raster->surface()) return nullptr;  // made again here when it was released
-  SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, raster->surface());
+  SDL_Surface* pixels = raster->surface();  // made again here when they were released
+  if (!pixels) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, pixels);
   if (!t) {
     Log::Warning(std::string("cannot make a texture: ") + SDL_GetError());
     return nullptr;

@@ -218,10 +218,15 @@ std::shared_ptr<const Raster> Sprite::RasterFor(int w, int h) const {
 }
 
 namespace {
-// The SVG's pixels at w x h: from an earlier run's cache when there is one.
-SDL_Surface* SvgPixels(const std::string& svg, int w, int h, const RasterCache::Key* cacheKey) {
+// The SVG's pixels at w x h: from an earlier run's cache when there is one
+// (fromCache then says so), else rasterised.
+SDL_Surface* SvgPixels(const std::string& svg, int w, int h, const std::optional<RasterCache::Key>& cacheKey,
+                       bool* fromCache = nullptr) {
   if (cacheKey)
-    if (SDL_Surface* s = RasterCache::LoadPixels(*cacheKey, w, h)) return s;
+    if (SDL_Surface* s = RasterCache::LoadPixels(*cacheKey, w, h)) {
+      if (fromCache) *fromCache = true;
+      return s;
+    }
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
@@ -241,12 +246,12 @@ std::shared_ptr<Raster> Sprite::RasteriseAt(float scale) const {
   bool cached = !RasterCache::folder().empty() && w * h >= kMinCachedPixels;
   if (cached && !_cacheKey) _cacheKey = RasterCache::KeyOf(*_svg);
   std::optional<RasterCache::Key> key = cached ? _cacheKey : std::nullopt;
-  SDL_Surface* fromCache = key ? RasterCache::LoadPixels(*key, w, h) : nullptr;
-  SDL_Surface* surface = fromCache ? fromCache : SvgPixels(*_svg, w, h, nullptr);
+  bool fromCache = false;
+  SDL_Surface* surface = SvgPixels(*_svg, w, h, key, &fromCache);
   if (!surface) return nullptr;
   auto raster = std::make_shared<Raster>(surface);
-  if (cached && !fromCache) RasterCache::Store(*key, *raster);
-  raster->SetRemake([svg = _svg, w, h, key] { return SvgPixels(*svg, w, h, key ? &*key : nullptr); });
+  if (key && !fromCache) RasterCache::Store(*key, *raster);
+  raster->SetRemake([svg = _svg, w, h, key] { return SvgPixels(*svg, w, h, key); });
   return raster;
 }
 
